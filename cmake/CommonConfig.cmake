@@ -1,0 +1,16 @@
+# Settings every target shares, gathered in one INTERFACE target.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+option(KETAWAZA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(ketawaza_common_config INTERFACE)
+target_compile_options(ketawaza_common_config INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(ketawaza_common_config INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+if(KETAWAZA_SANITIZE)
+  target_compile_options(ketawaza_common_config INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ketawaza_common_config INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds, stages the demo installation and starts the program on it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build"
+exe=$("$root/scripts/stage_demo.sh" "$root/build")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat <<MSG
+There is no display here (DISPLAY is not set). The demo installation is staged at:
+  $exe
+Run it under a virtual screen, for example:
+  xvfb-run -a -s '-screen 0 1024x768x24' "$exe"
+or start it from a desktop session.
+MSG
+  exit 2
+fi
+exec "$exe"
