@@ -11,3 +11,28 @@ struct SoundCue {
 };
 
 using SoundRoleTable = std::array<SoundCue, 11>; // roles 1..10; 0 unused
+
+struct AppState;
+
+// Role numbers in table order.
+enum SoundRole {
+    kRoleCorrect1 = 1, kRoleCorrect2, kRoleWrong1, kRoleWrong2, kRoleBest1, kRoleBest2,
+    kRolePersonalBest1, kRolePersonalBest2, kRolePersonalBest3, kRoleFail1
+};
+
+// Reads "新音ファイル.txt" of the sound folder into app.soundRoles. A missing file is an error.
+// (Declared here, built with the sound cues.)
+class Status;
+Status LoadSoundRoles(AppState& app);
+// Plays a random variant of a role; returns 0 or an error code (a role with no count fails with a
+// text naming the role).
+int PlayCue(AppState& app, int role);
+// Right- and wrong-answer cues with the failure watch (the fourth failure in a row ends the program).
+void PlayCorrectSound(AppState& app);
+void PlayWrongSound(AppState& app);
+// Results-screen and warning cues; failures are ignored.
+void PlayPersonalBestSound(AppState& app);
+void PlayFailSound(AppState& app);
+void PlayOverallBestSound(AppState& app);
+void PlayPassSound(AppState& app);
+void PlayWarningSound(AppState& app);

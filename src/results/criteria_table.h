@@ -22,3 +22,9 @@ struct LevelCriteria {
 
 // Rows 0..100 indexed by level; row 0 takes the header line.
 using CriteriaTable = std::array<LevelCriteria, 101>;
+
+struct AppState;
+class Status;
+// Reads "タイム回数データ.txt" of the data folder into app.criteria, twelve values at a time; rows the
+// file does not reach keep what they held. A missing file is an error. (Built with the criteria table.)
+Status LoadLevelCriteria(AppState& app);

@@ -33,6 +33,8 @@ struct AppState {
     Random* random = nullptr;
     AudioPlayer* audio = nullptr;
     Shell* shell = nullptr;
+    // Set once the program has been told to end (a test only records the end and goes on).
+    bool programEnded = false;
 
     // Identity and configuration, set during start-up.
     QString programTitle;

@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+struct AppState;
+
+// Shows one message (OK button) and ends the program with a non-zero status. Used for a missing
+// configuration file, a failed write of the score file and the sound failure watch. Sets
+// app.programEnded so that callers (and tests, where the end is only recorded) stop their work.
+void EndProgramWithMessage(AppState& app, const QString& title, const QString& text);

@@ -1,0 +1,25 @@
+#pragma once
+class QWidget;
+
+// The forms of the program are shown and unloaded through this one object, so that no form holds
+// another as a global. "Unload" drops the form and its state; the next "show" builds it afresh.
+// A form that unloads itself from its own event handler is deleted later, never under its own feet.
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+
+    virtual void ShowNameSelection() = 0;   // namesel: created if not loaded, shown, activated
+    virtual void UnloadNameSelection() = 0;
+    virtual void ShowHub() = 0;             // seisekitime1: created if not loaded, shown, activated
+    virtual void UnloadHub() = 0;
+    virtual bool IsHubLoaded() const = 0;
+    virtual void StartDrillRun() = 0;       // resets the run flags, lets events run, shows MainFrm
+    virtual void UnloadDrill() = 0;
+    virtual void ShowResults() = 0;         // FrmSyuuryou
+    virtual void UnloadResults() = 0;
+    virtual void ShowWaiting() = 0;         // BASEFRM
+    virtual void UnloadWaiting() = 0;
+    virtual void ShowVersionBox(QWidget* over) = 0;  // frmver, modal, centred over `over`
+    virtual void ShowCriteriaEditor() = 0;  // FrmTimeData (teacher)
+    virtual void ShowRecordsManager() = 0;  // FrmData (teacher)
+};

@@ -1,0 +1,69 @@
+#include "startup/gui/screen_gui.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void InstallFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+}
+
+QFont MinchoFont(double pointSize)
+{
+    QFont f(QStringLiteral("ＭＳ 明朝"));
+    f.setPointSizeF(pointSize);
+    f.setStyleHint(QFont::Serif);
+    return f;
+}
+
+QFont GothicFont(double pointSize)
+{
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPointSizeF(pointSize);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+void ShowPupilScreen(QWidget* form)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        form->resize(kScreenWidth, kScreenHeight);
+        form->show();
+        return;
+    }
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const QRect geo = screen ? screen->geometry() : QRect(0, 0, kScreenWidth, kScreenHeight);
+    // Without a window manager showFullScreen keeps the natural size, so set the geometry as well.
+    form->setGeometry(geo);
+    form->showFullScreen();
+    form->setGeometry(geo);
+    form->raise();
+    form->activateWindow();
+}
+
+void CentreInParent(QWidget* panel)
+{
+    const QWidget* p = panel->parentWidget();
+    if (!p)
+        return;
+    panel->move((p->width() - panel->width()) / 2, (p->height() - panel->height()) / 2);
+}
+
+void CentreOver(QWidget* window, const QWidget* over)
+{
+    QRect area;
+    if (over)
+        area = over->frameGeometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->geometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void LetEventsRun()
+{
+    QCoreApplication::processEvents();
+}
