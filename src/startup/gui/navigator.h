@@ -23,3 +23,11 @@ public:
     virtual void ShowCriteriaEditor() = 0;  // FrmTimeData (teacher)
     virtual void ShowRecordsManager() = 0;  // FrmData (teacher)
 };
+
+// A form with an activation step: the navigator calls FormActivate() each time it brings the form
+// to the front (on first display and whenever another form returns to it).
+class ActivatableForm {
+public:
+    virtual ~ActivatableForm() = default;
+    virtual void FormActivate() = 0;
+};
