@@ -1,6 +1,7 @@
 #pragma once
 #include "common/variant_value.h"
 
+#include <QStringView>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,20 @@ struct LevelCriteria {
 
 // Rows 0..100 indexed by level; row 0 takes the header line.
 using CriteriaTable = std::array<LevelCriteria, 101>;
+
+// What one read of the criteria text did.
+struct CriteriaParse {
+    int rowsRead = 0;          // rows filled, counting row 0 (the header line)
+    int surplusValues = 0;     // values beyond row 100, ignored
+    bool lastRowShort = false; // the text ended inside a row; its missing values read as empty
+};
+
+// Reads the criteria text into the table, twelve values at a time; line ends separate values just as
+// commas do. Fields 1 to 5 take the leading number of their value, fields 6 to 12 keep what was
+// written. Rows the text does not reach keep what they held.
+CriteriaParse ParseLevelCriteria(QStringView text, CriteriaTable& table);
+
+constexpr int kCriteriaValuesPerRow = 12;
 
 struct AppState;
 class Status;

@@ -7,6 +7,21 @@ struct AppState;
 
 // Resolves the data folders from the program folder and the path file beside it, reads the common
 // configuration, then the criteria table and the sound roles. The error text names the file's full
-// path and what is wrong. (Built with the start-up.)
+// path and what is wrong. Nothing is written anywhere.
 Status LoadConfiguration(AppState& app, const QString& programFolder);
+// The program's own title and the rule that every level can be started.
 void SetProgramIdentity(AppState& app);
+
+// The second item of "共通データ.txt": a school name, optionally preceded by a five-character
+// school code. The first five characters are the code when they read as a number other than 0.
+struct SchoolItem {
+    QString code; // empty when there is none
+    QString name;
+};
+SchoolItem SplitSchoolItem(const QString& item);
+
+// The last component of the program folder path (the text after its last separator).
+QString ProgramFolderName(const QString& programFolder);
+
+// Both configuration files must hold at least this many items.
+constexpr int kConfigurationItems = 10;

@@ -1,0 +1,105 @@
+#include "startup/configuration.h"
+
+#include "common/leading_number.h"
+#include "common/text_file.h"
+#include "media/sound_cues.h"
+#include "results/criteria_table.h"
+#include "startup/app_state.h"
+
+#include <QDir>
+
+namespace {
+
+bool IsSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// The program folder as a folder string: it ends with exactly one separator.
+QString AsFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && IsSeparator(folder.back()))
+        return folder;
+    return folder + u'/';
+}
+
+// Reads a configuration file that must hold at least ten items.
+Result<QList<TextItem>> ReadConfigurationItems(const QString& path)
+{
+    auto items = ReadItemsFile(path);
+    if (!items.ok())
+        return items;
+    if (items->size() < kConfigurationItems)
+        return Result<QList<TextItem>>::Failure(
+            QStringLiteral("%1\nの項目が足りません（%2 項目が必要ですが、%3 項目しかありません）。")
+                .arg(path)
+                .arg(kConfigurationItems)
+                .arg(items->size()));
+    return items;
+}
+
+} // namespace
+
+SchoolItem SplitSchoolItem(const QString& item)
+{
+    const QString head = item.left(5);
+    if (LeadingNumber(head) == 0.0)
+        return {QString(), item};
+    // A name shorter than five characters cannot carry a five-character code in front of it, so
+    // it stays whole ("3組" is a name, not the code "3組" with an empty name).
+    if (item.size() < 5)
+        return {QString(), item};
+    return {head, item.mid(5)};
+}
+
+QString ProgramFolderName(const QString& programFolder)
+{
+    QString path = programFolder;
+    while (!path.isEmpty() && IsSeparator(path.back()))
+        path.chop(1);
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (IsSeparator(path[i]))
+            cut = i;
+    return path.mid(cut + 1);
+}
+
+void SetProgramIdentity(AppState& app)
+{
+    app.programTitle = QStringLiteral("ケタワザ筆算");
+    app.allLevelsOpen = 1;
+}
+
+Status LoadConfiguration(AppState& app, const QString& programFolder)
+{
+    DataPaths& paths = app.paths;
+    paths.appFolder = AsFolder(programFolder);
+
+    // The path file lies in the parent of the program folder; name it without the ".." so that
+    // a message shows the place a teacher can find.
+    const QString pathFile =
+        QDir::cleanPath(NativePath(paths.appFolder + QStringLiteral("../パスデータ.txt")));
+    auto pathItems = ReadConfigurationItems(pathFile);
+    if (!pathItems.ok())
+        return Status::Failure(pathItems.error());
+    // Taken as written: a root without its trailing separator joins directly to the file names.
+    paths.dataRoot = pathItems->at(0).text;
+
+    const QString commonFile = paths.dataRoot + QStringLiteral("共通データ.txt");
+    auto common = ReadConfigurationItems(commonFile);
+    if (!common.ok())
+        return Status::Failure(common.error());
+    app.schoolYearStartMonth = LeadingNumber(common->at(0).text);
+    const SchoolItem school = SplitSchoolItem(common->at(1).text);
+    app.schoolCode = school.code;
+    app.schoolName = school.name;
+    app.includeFlaggedPupils = LeadingNumber(common->at(2).text);
+
+    paths.programFolderName = ProgramFolderName(programFolder);
+    paths.dataFolder = paths.dataRoot + paths.programFolderName + u'/';
+    paths.soundFolder = paths.dataRoot + QStringLiteral("音フォルダ") + u'/';
+
+    SetProgramIdentity(app);
+
+    const Status criteria = LoadLevelCriteria(app);
+    if (!criteria.ok())
+        return criteria;
+    return LoadSoundRoles(app);
+}
