@@ -1,0 +1,85 @@
+#include "platform/file_lock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int SetWholeFileLock(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // to the end of the file, however long it grows
+    lock.l_pid = 0;  // required for open-file-description locks
+#ifdef F_OFD_SETLKW
+    const int command = F_OFD_SETLKW;
+#else
+    const int command = F_SETLKW;
+#endif
+    for (;;) {
+        if (::fcntl(fd, command, &lock) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+} // namespace
+
+int LockWholeFile(int fd) { return SetWholeFileLock(fd, F_WRLCK); }
+int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
+
+QString OsErrorText(int errorNumber)
+{
+    return QStringLiteral("%1: %2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+LockedFile::~LockedFile() { Close(); }
+
+LockedFile::LockedFile(LockedFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int LockedFile::Open(const QString& nativePath, bool create)
+{
+    Close();
+    const QByteArray name = QFile::encodeName(nativePath);
+    int flags = O_RDWR | O_CLOEXEC;
+    if (create)
+        flags |= O_CREAT;
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    if (const int err = LockWholeFile(fd); err != 0) {
+        ::close(fd);
+        return err;
+    }
+    fd_ = fd;
+    return 0;
+}
+
+void LockedFile::Close()
+{
+    if (fd_ < 0)
+        return;
+    UnlockWholeFile(fd_);
+    ::close(fd_);
+    fd_ = -1;
+}

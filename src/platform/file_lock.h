@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+// A file opened on a descriptor of its own, with a lock on the whole file that other processes,
+// other PCs sharing the folder and other opens in this process all respect.
+//
+// The lock is an open-file-description lock (F_OFD_SETLKW): it belongs to this open, not to the
+// process, so two opens in one process exclude each other too, and closing an unrelated descriptor
+// of the same file does not drop it. It is released when the file is closed, also when the process
+// dies, so a crash never leaves the file locked.
+class LockedFile {
+public:
+    LockedFile() = default;
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    LockedFile(LockedFile&& other) noexcept;
+    LockedFile& operator=(LockedFile&& other) noexcept;
+
+    // Opens the file for reading and writing (creating it when `create` is set) and waits for the
+    // whole-file lock. Returns 0 or the errno of the failed step.
+    int Open(const QString& nativePath, bool create);
+    // Releases the lock and closes the file.
+    void Close();
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Waits for, and releases, a lock on the whole of an open file (the lock reaches past the end, so
+// an append is covered). Both return 0 or an errno.
+int LockWholeFile(int fd);
+int UnlockWholeFile(int fd);
+
+// Error number and its system text, for messages: "2: No such file or directory".
+QString OsErrorText(int errorNumber);

@@ -1,0 +1,609 @@
+#include "results/score_file.h"
+
+#include "common/cp932.h"
+#include "common/date_serial.h"
+#include "common/text_file.h"
+#include "platform/clock.h"
+#include "platform/file_lock.h"
+#include "startup/app_state.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kScoreFileName = QStringLiteral("成績累積データ.dat");
+const QString kTempFileName = QStringLiteral("成績累積データtemp.dat");
+// The copy is written under this name and renamed to the temp name only when it is complete and on
+// disk, so a temp file that exists is always a whole copy.
+const QString kScratchFileName = QStringLiteral("成績累積データtemp.dat.new");
+
+constexpr std::int32_t kNoTime = 99999;
+// The last day of the year 9999; a date beyond it only comes from a damaged record.
+constexpr double kLastSerial = 2958465.0;
+// Records copied per step while a file is copied or shifted.
+constexpr qint64 kChunkBytes = qint64(kScoreRecordSize) * 1024;
+
+struct ScorePaths {
+    QString shown;    // as the user's settings spell it, for messages
+    QString main;     // native paths
+    QString temp;
+    QString scratch;
+    QString folder;
+};
+
+ScorePaths PathsOf(const AppState& app)
+{
+    ScorePaths p;
+    p.shown = app.paths.dataFolder + kScoreFileName;
+    p.main = NativePath(p.shown);
+    p.temp = NativePath(app.paths.dataFolder + kTempFileName);
+    p.scratch = NativePath(app.paths.dataFolder + kScratchFileName);
+    p.folder = NativePath(app.paths.dataFolder);
+    if (p.folder.isEmpty())
+        p.folder = QStringLiteral(".");
+    return p;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+bool Exists(const QString& path)
+{
+    struct stat st {};
+    return ::stat(Native(path).constData(), &st) == 0;
+}
+
+// A test that kills a process in the middle of a delete names the step to stop at; the process
+// says where it is and waits there to be killed.
+void PausePoint(const char* step)
+{
+    const QByteArray wanted = qgetenv("KETAWAZA_TEST_PAUSE_AT");
+    if (wanted.isEmpty() || wanted != step)
+        return;
+    std::fprintf(stdout, "paused at %s\n", step);
+    std::fflush(stdout);
+    for (int i = 0; i < 600; ++i)
+        ::usleep(100000);
+}
+
+int OpenRetrying(const QString& path, int flags, mode_t mode = 0666)
+{
+    int fd;
+    do {
+        fd = ::open(Native(path).constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Returns 0 or an errno; a write that makes no progress counts as a full disk.
+int WriteAll(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return 0;
+}
+
+// Reads up to `size` bytes; stops early only at the end of the file. Returns the count or -errno.
+qint64 ReadAll(int fd, char* data, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -errno;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+int SyncFd(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+int TruncateFd(int fd, qint64 length)
+{
+    while (::ftruncate(fd, length) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+qint64 FileSize(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return -errno;
+    return st.st_size;
+}
+
+// A rename or removal is only durable once the folder itself is on disk.
+int SyncFolder(const QString& folder)
+{
+    const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return errno;
+    const int err = SyncFd(fd);
+    ::close(fd);
+    return err;
+}
+
+int RemoveFile(const QString& path)
+{
+    if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+// Copies `length` bytes from the start of `from` to the start of `to`, and `pauseStep` is offered
+// after the first chunk. Returns 0 or an errno.
+int CopyBytes(int from, int to, qint64 length, const char* pauseStep = nullptr)
+{
+    QByteArray buffer(static_cast<qsizetype>(std::min(length, kChunkBytes)), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < length;) {
+        const qint64 want = std::min(kChunkBytes, length - offset);
+        const qint64 got = ReadAll(from, buffer.data(), want, offset);
+        if (got < 0)
+            return static_cast<int>(-got);
+        if (got < want)
+            return EIO;  // the source was shortened under us
+        if (const int err = WriteAll(to, buffer.constData(), got, offset); err != 0)
+            return err;
+        offset += got;
+        if (pauseStep)
+            PausePoint(pauseStep);
+    }
+    return 0;
+}
+
+QString OpenError(const ScorePaths& p, int err)
+{
+    return QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(p.shown, OsErrorText(err));
+}
+
+QString ReadError(const ScorePaths& p, int err)
+{
+    return QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。").arg(p.shown, OsErrorText(err));
+}
+
+QString WriteError(const ScorePaths& p, int err)
+{
+    return QStringLiteral("成績ファイル\n%1\nに書き込めません（エラー %2）。").arg(p.shown, OsErrorText(err));
+}
+
+// Puts a complete copy of the file back over it, in place, and removes the copy. Must run under
+// the whole-file lock on `mainFd`. A copy found here was left by a delete that did not finish; its
+// record is back in the file afterwards, and the teacher can delete it again.
+Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
+{
+    if (Exists(p.scratch)) {
+        // An unfinished copy: the delete stopped before it changed the file.
+        if (const int err = RemoveFile(p.scratch); err != 0)
+            return Status::Failure(WriteError(p, err));
+    }
+    if (!Exists(p.temp))
+        return {};
+    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
+    if (tempFd < 0)
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（エラー %2）。")
+                                   .arg(p.temp, OsErrorText(errno)));
+    const qint64 length = FileSize(tempFd);
+    int err = length < 0 ? static_cast<int>(-length) : CopyBytes(tempFd, mainFd, length);
+    ::close(tempFd);
+    if (err == 0)
+        err = TruncateFd(mainFd, length);
+    if (err == 0)
+        err = SyncFd(mainFd);
+    if (err != 0)
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（エラー %2）。控え %3 は残してあります。")
+                                   .arg(p.shown, OsErrorText(err), p.temp));
+    if ((err = RemoveFile(p.temp)) == 0)
+        err = SyncFolder(p.folder);
+    if (err != 0)
+        return Status::Failure(WriteError(p, err));
+    return {};
+}
+
+// Opens the score file with the whole-file lock, restoring it first when a delete was cut short.
+Status OpenLocked(LockedFile& file, const ScorePaths& p, bool create)
+{
+    // A file that is missing while its copy exists was lost in a delete; the copy recreates it.
+    const bool mustCreate = create || Exists(p.temp);
+    if (const int err = file.Open(p.main, mustCreate); err != 0)
+        return Status::Failure(OpenError(p, err));
+    return RestoreFromTempCopy(file.fd(), p);
+}
+
+// Readers take no lock; only when a copy shows that a delete did not finish do they wait for the
+// lock and put the file back first.
+Status RestoreIfInterrupted(const ScorePaths& p)
+{
+    if (!Exists(p.temp) && !Exists(p.scratch))
+        return {};
+    if (!Exists(p.main) && !Exists(p.temp))
+        return {};
+    LockedFile file;
+    return OpenLocked(file, p, false);
+}
+
+void PutText(char* dest, const QByteArray& text, char pad)
+{
+    const qsizetype n = std::min<qsizetype>(text.size(), 5);
+    std::memcpy(dest, text.constData(), static_cast<size_t>(n));
+    std::memset(dest + n, pad, static_cast<size_t>(5 - n));
+}
+
+// The school code as five CP932 bytes; a character the code page cannot hold becomes "?" rather
+// than losing the run's record.
+QByteArray SchoolCodeBytes(const QString& code)
+{
+    auto fixed = EncodeCp932Fixed(code, 5);
+    if (fixed.ok())
+        return fixed.value();
+    QString cleaned;
+    for (const QChar c : code)
+        cleaned += EncodeCp932(QString(c)).ok() ? c : QChar(u'?');
+    auto again = EncodeCp932Fixed(cleaned, 5);
+    return again.ok() ? again.value() : QByteArray(5, ' ');
+}
+
+} // namespace
+
+QString ScoreFilePath(const AppState& app) { return app.paths.dataFolder + kScoreFileName; }
+QString ScoreTempFilePath(const AppState& app) { return app.paths.dataFolder + kTempFileName; }
+
+QByteArray EncodeScoreRecord(const ScoreRecord& record)
+{
+    QByteArray bytes(kScoreRecordSize, '\0');
+    char* p = bytes.data();
+    qToLittleEndian<quint64>(std::bit_cast<quint64>(record.playDate), p);
+    qToLittleEndian<quint64>(std::bit_cast<quint64>(record.playClock), p + 8);
+    qToLittleEndian<qint16>(record.pupilNumber, p + 16);
+    qToLittleEndian<qint16>(record.level, p + 18);
+    qToLittleEndian<qint32>(record.seconds, p + 20);
+    PutText(p + 24, record.schoolCode, ' ');
+    PutText(p + 29, record.spareText, ' ');
+    PutText(p + 34, record.pointsText, ' ');
+    PutText(p + 39, record.reservedText, '\0');
+    return bytes;
+}
+
+ScoreRecordFields DecodeScoreRecordFields(const char* bytes44)
+{
+    ScoreRecordFields f;
+    f.playDate = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44));
+    f.playClock = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44 + 8));
+    f.pupilNumber = qFromLittleEndian<qint16>(bytes44 + 16);
+    f.level = qFromLittleEndian<qint16>(bytes44 + 18);
+    f.seconds = qFromLittleEndian<qint32>(bytes44 + 20);
+    return f;
+}
+
+ScoreRecord DecodeScoreRecord(const char* bytes44)
+{
+    const ScoreRecordFields f = DecodeScoreRecordFields(bytes44);
+    ScoreRecord r;
+    r.playDate = f.playDate;
+    r.playClock = f.playClock;
+    r.pupilNumber = f.pupilNumber;
+    r.level = f.level;
+    r.seconds = f.seconds;
+    r.schoolCode = QByteArray(bytes44 + 24, 5);
+    r.spareText = QByteArray(bytes44 + 29, 5);
+    r.pointsText = QByteArray(bytes44 + 34, 5);
+    r.reservedText = QByteArray(bytes44 + 39, 5);
+    return r;
+}
+
+Status AppendScoreRecord(AppState& app)
+{
+    const ScorePaths p = PathsOf(app);
+    LockedFile file;
+    if (Status s = OpenLocked(file, p, true); !s.ok())
+        return s;
+    const qint64 length = FileSize(file.fd());
+    if (length < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-length)));
+    // A partial record left at the end by a failed write elsewhere is overwritten.
+    const qint64 position = length / kScoreRecordSize * kScoreRecordSize;
+
+    ScoreRecord& r = app.scores.workBuffer;
+    r.playDate = DateSerial(app.clock->Today());
+    r.playClock = ClockSerial(app.clock->SecondsSinceMidnight());
+    r.pupilNumber = static_cast<std::int16_t>(app.pupilId);
+    r.level = static_cast<std::int16_t>(app.currentLevel);
+    r.seconds = app.seconds;
+    r.schoolCode = SchoolCodeBytes(app.schoolCode);
+    r.spareText = QByteArray(5, ' ');
+    r.pointsText = QByteArrayLiteral("0    ");
+    const QByteArray bytes = EncodeScoreRecord(r);
+
+    int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), position);
+    if (err == 0)
+        err = SyncFd(file.fd());
+    if (err != 0) {
+        // Take back whatever part of the record reached the file, so that no half record stays.
+        if (TruncateFd(file.fd(), position) == 0)
+            SyncFd(file.fd());
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nに今回の記録を書き込めませんでした（エラー %2）。")
+                                   .arg(p.shown, OsErrorText(err)));
+    }
+    return {};
+}
+
+Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& path, int window,
+                                                              ScoreRecord* lastRecord)
+{
+    using R = Result<std::vector<ScoreRecordFields>>;
+    const int fd = OpenRetrying(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::vector<ScoreRecordFields>{};
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
+    }
+    const qint64 length = FileSize(fd);
+    if (length < 0) {
+        ::close(fd);
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-length))));
+    }
+    const qint64 count = length / kScoreRecordSize;
+    const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
+    QByteArray bytes((count - first) * kScoreRecordSize, Qt::Uninitialized);
+    const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
+    ::close(fd);
+    if (got < 0)
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-got))));
+    // The file may have been shortened by a delete on another PC since its length was taken.
+    const qint64 records = got / kScoreRecordSize;
+    std::vector<ScoreRecordFields> rows(static_cast<size_t>(records));
+    const char* p = bytes.constData();
+    for (qint64 i = 0; i < records; ++i, p += kScoreRecordSize)
+        rows[static_cast<size_t>(i)] = DecodeScoreRecordFields(p);
+    if (lastRecord && records > 0)
+        *lastRecord = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
+    return rows;
+}
+
+Status LoadScoreRecords(AppState& app)
+{
+    const ScorePaths p = PathsOf(app);
+    if (Status s = RestoreIfInterrupted(p); !s.ok())
+        return s;
+    LoadedScores& s = app.scores;
+    auto read = ReadRecentScoreRecords(p.main, kLoadWindow, &s.workBuffer);
+    if (!read.ok())
+        return Status::Failure(read.error());
+    const std::vector<ScoreRecordFields>& rows = read.value();
+
+    const size_t tableSize = size_t(kMaxPupils) * kMaxLevels;
+    if (s.bestSeconds.size() == tableSize)
+        std::fill(s.bestSeconds.begin(), s.bestSeconds.end(), kNoTime);
+    else
+        s.bestSeconds.assign(tableSize, kNoTime);
+    s.recDate.resize(rows.size());
+    s.recPupil.resize(rows.size());
+    s.recLevel.resize(rows.size());
+    s.recSeconds.resize(rows.size());
+
+    size_t kept = 0;
+    std::int32_t* best = s.bestSeconds.data();
+    for (const ScoreRecordFields& r : rows) {
+        // Only a damaged file holds these; they must not reach the tables.
+        if (!std::isfinite(r.playDate) || r.playDate > kLastSerial + 1.0)
+            continue;
+        if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
+            continue;
+        std::int32_t& b = best[r.level * kMaxPupils + r.pupilNumber];
+        if (r.seconds < b)
+            b = r.seconds;
+        if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
+            continue;
+        s.recDate[kept] = r.playDate;
+        s.recPupil[kept] = r.pupilNumber;
+        s.recLevel[kept] = r.level;
+        s.recSeconds[kept] = r.seconds;
+        ++kept;
+    }
+    s.recDate.resize(kept);
+    s.recPupil.resize(kept);
+    s.recLevel.resize(kept);
+    s.recSeconds.resize(kept);
+    s.recordCount = static_cast<int>(kept);
+
+    s.levelBestSeconds.fill(kNoTime);
+    for (int level = 1; level < kMaxLevels; ++level) {
+        const std::int32_t* row = best + level * kMaxPupils;
+        std::int32_t m = kNoTime;
+        for (int pupil = 1; pupil <= 1000; ++pupil)
+            m = std::min(m, row[pupil]);
+        s.levelBestSeconds[level] = m;
+    }
+    return {};
+}
+
+Status ReadScoreRecord(AppState& app, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    if (Status s = RestoreIfInterrupted(p); !s.ok())
+        return s;
+    const int fd = OpenRetrying(p.main, O_RDONLY);
+    if (fd < 0)
+        return Status::Failure(OpenError(p, errno));
+    char bytes[kScoreRecordSize];
+    const qint64 got = n >= 1 ? ReadAll(fd, bytes, kScoreRecordSize, qint64(n - 1) * kScoreRecordSize) : 0;
+    ::close(fd);
+    if (got < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-got)));
+    if (got < kScoreRecordSize)
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
+    app.scores.workBuffer = DecodeScoreRecord(bytes);
+    return {};
+}
+
+Status RewriteScoreRecord(AppState& app, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    LockedFile file;
+    if (Status s = OpenLocked(file, p, false); !s.ok())
+        return s;
+    const qint64 length = FileSize(file.fd());
+    if (length < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-length)));
+    if (n < 1 || n > length / kScoreRecordSize)
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
+    const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
+    int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
+    if (err == 0)
+        err = SyncFd(file.fd());
+    if (err != 0)
+        return Status::Failure(WriteError(p, err));
+    return {};
+}
+
+Status DeleteScoreRecord(AppState& app, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    if (!Exists(p.main) && !Exists(p.temp))
+        return {};
+    LockedFile file;
+    if (Status s = OpenLocked(file, p, false); !s.ok())
+        return s;
+    const int fd = file.fd();
+    const qint64 length = FileSize(fd);
+    if (length < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-length)));
+    const qint64 count = length / kScoreRecordSize;
+    if (n < 1 || n > count)
+        return {};
+    const qint64 wholeLength = count * kScoreRecordSize;
+
+    // 1. A complete copy on disk, under its final name only once it is whole.
+    {
+        const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
+        if (copyFd < 0)
+            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
+                                       .arg(p.scratch, OsErrorText(errno)));
+        int err = CopyBytes(fd, copyFd, wholeLength, "copying");
+        if (err == 0)
+            err = SyncFd(copyFd);
+        ::close(copyFd);
+        if (err == 0 && ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) != 0)
+            err = errno;
+        if (err == 0)
+            err = SyncFolder(p.folder);
+        if (err != 0) {
+            RemoveFile(p.scratch);
+            RemoveFile(p.temp);
+            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
+                                       .arg(p.temp, OsErrorText(err)));
+        }
+    }
+    PausePoint("copied");
+
+    // 2. Shift the later records down by one in place, then cut the file and put it on disk. The
+    // file keeps its identity, so a process waiting for its lock appends to the shortened file.
+    int err = 0;
+    {
+        QByteArray buffer(static_cast<qsizetype>(std::min(kChunkBytes, std::max<qint64>(wholeLength, 1))),
+                          Qt::Uninitialized);
+        for (qint64 from = qint64(n) * kScoreRecordSize; err == 0 && from < wholeLength;) {
+            const qint64 want = std::min(kChunkBytes, wholeLength - from);
+            const qint64 got = ReadAll(fd, buffer.data(), want, from);
+            if (got < 0)
+                err = static_cast<int>(-got);
+            else if (got < want)
+                err = EIO;
+            else
+                err = WriteAll(fd, buffer.constData(), got, from - kScoreRecordSize);
+            from += want;
+            PausePoint("shifting");
+        }
+    }
+    if (err == 0)
+        err = TruncateFd(fd, wholeLength - kScoreRecordSize);
+    PausePoint("truncated");
+    if (err == 0)
+        err = SyncFd(fd);
+    if (err != 0) {
+        const Status restored = RestoreFromTempCopy(fd, p);
+        return Status::Failure(WriteError(p, err) +
+                               (restored.ok() ? QStringLiteral("\nレコードは消去していません。") : QStringLiteral("\n") + restored.error()));
+    }
+    PausePoint("synced");
+
+    // 3. The change is on disk: the copy can go.
+    if ((err = RemoveFile(p.temp)) == 0)
+        err = SyncFolder(p.folder);
+    if (err != 0)
+        return Status::Failure(WriteError(p, err));
+    return {};
+}
+
+Result<qint64> ScoreFileLength(const AppState& app)
+{
+    const ScorePaths p = PathsOf(app);
+    if (Status s = RestoreIfInterrupted(p); !s.ok())
+        return Result<qint64>::Failure(s.error());
+    struct stat st {};
+    if (::stat(Native(p.main).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return qint64(0);
+        return Result<qint64>::Failure(ReadError(p, errno));
+    }
+    return qint64(st.st_size);
+}
+
+Result<int> ScoreRecordCount(const AppState& app)
+{
+    const auto length = ScoreFileLength(app);
+    if (!length.ok())
+        return Result<int>::Failure(length.error());
+    return static_cast<int>(length.value() / kScoreRecordSize);
+}
+
+Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& records)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(records.size()) * kScoreRecordSize);
+    for (const ScoreRecord& r : records)
+        bytes += EncodeScoreRecord(r);
+    QSaveFile file(NativePath(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::Failure(QStringLiteral("%1\nに書き込めません（%2）。").arg(path, file.errorString()));
+    return {};
+}
