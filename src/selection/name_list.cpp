@@ -1,0 +1,167 @@
+#include "selection/name_list.h"
+
+#include "media/sound_cues.h"
+#include "platform/clock.h"
+#include "results/judgement.h"
+#include "results/level_stats.h"
+#include "selection/roster.h"
+#include "startup/app_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QChar kFullSpace(0x3000);
+
+QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
+
+// One pupil on its way through the sorted list.
+struct SortedPupil {
+    QString key;
+    QString line;
+    int number;
+    int gradeNumber;
+};
+
+char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+}  // namespace
+
+PupilTotals SumPupilStats(const LevelStatsTable& stats, int pupil)
+{
+    PupilTotals t;
+    float todayCount = 0.0f;
+    for (int level = 1; level <= 100; ++level) {
+        const PupilLevelStats& s = stats.At(pupil, level);
+        todayCount += s.todayCount;
+        t.totalCount += s.totalCount;
+        t.todayPoints += s.todayPoints;
+        t.totalPoints += s.totalPoints;
+    }
+    t.todayCount = std::llround(todayCount);
+    return t;
+}
+
+QString TodayCountText(long long n)
+{
+    if (n == 0)
+        return QStringLiteral("     ");
+    return Right(QStringLiteral("  ") + QString::number(n), 3) + QStringLiteral("回");
+}
+
+QString TotalCountText(long long n)
+{
+    if (n == 0)
+        return QStringLiteral("     ") + kFullSpace;
+    return Right(QStringLiteral("      ") + QString::number(n), 5) + QStringLiteral("回");
+}
+
+QString TodayPointsText(long long n)
+{
+    if (n == 0)
+        return QStringLiteral("  ") + kFullSpace;
+    return Right(QStringLiteral("   ") + QString::number(n), 4);
+}
+
+QString TotalPointsText(long long n)
+{
+    if (n == 0)
+        return QStringLiteral("       ");
+    return Right(QStringLiteral("      ") + QString::number(n), 7);
+}
+
+QString NameDisplayLine(const QString& gradeLabel, const QString& trimmedName, int gradeNumber,
+                        int displayMode, const PupilTotals& t)
+{
+    QString a;
+    QString b;
+    switch (displayMode) {
+    case kModeCounts: a = TodayCountText(t.todayCount); b = TotalCountText(t.totalCount); break;
+    case kModeToday: a = TodayPointsText(t.todayPoints); b = TodayCountText(t.todayCount); break;
+    case kModeEver: a = TotalPointsText(t.totalPoints); b = TotalCountText(t.totalCount); break;
+    default: a = TodayPointsText(t.todayPoints); b = TotalPointsText(t.totalPoints); break;
+    }
+    // The kindergarten labels are narrower in the count columns, so those lines pad further.
+    const int width = (displayMode != kModePoints && gradeNumber <= 0) ? 11 : 9;
+    QString line = gradeLabel + u' ' + trimmedName;
+    if (line.size() < width)
+        line.append(QString(width - line.size(), kFullSpace));
+    return line + a + u'/' + b;
+}
+
+int ListBoxCompare(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = FoldAscii(a.at(i).unicode());
+        const char16_t y = FoldAscii(b.at(i).unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilter)
+{
+    NameList result;
+    result.list1.append(kNameListHeader);
+
+    std::vector<SortedPupil> pupils;
+    pupils.reserve(2048);
+    result.rosterStatus = LoadRoster(app, [&](const ListedPupil& p) {
+        const QString line = NameDisplayLine(p.gradeLabel, TrimSpaces(p.entry.name), p.gradeNumber,
+                                             displayMode, SumPupilStats(app.stats, p.entry.number));
+        const QString number = QString::number(p.entry.number);
+        pupils.push_back({QString::number(p.entry.cohortYear) + line + u'*' + number, line,
+                          p.entry.number, p.gradeNumber});
+    });
+
+    std::stable_sort(pupils.begin(), pupils.end(), [](const SortedPupil& x, const SortedPupil& y) {
+        return ListBoxCompare(x.key, y.key) < 0;
+    });
+
+    result.list2.reserve(static_cast<qsizetype>(pupils.size()));
+    for (const SortedPupil& p : pupils)
+        result.list2.append(p.key);
+    // Youngest cohort first. The grade is carried with the key rather than read back from its first
+    // four characters, so a cohort year of another width cannot shift the test.
+    for (auto it = pupils.rbegin(); it != pupils.rend(); ++it) {
+        if (!PassesFilter(gradeFilter, it->gradeNumber))
+            continue;
+        result.list1.append(it->line);
+        result.list3.append(it->line + u'*' + QString::number(it->number));
+        result.pupilNumbers.push_back(it->number);
+    }
+    return result;
+}
+
+NameList 名簿表示(AppState& app, int displayMode, const QString& gradeFilter)
+{
+    RecomputeLevelStats(app);
+    return BuildNameList(app, displayMode, gradeFilter);
+}
+
+QString ChosenLabelForClick(const QString& line) { return TrimSpaces(TrimSpaces(line).left(10)); }
+
+QString ChosenLabelForDoubleClick(const QString& line)
+{
+    const qsizetype slash = line.indexOf(u'/');
+    return TrimSpaces(slash < 0 ? line : line.left(slash));
+}
+
+bool ConfirmChosenName(AppState& app, const QString& label1, const QString& label2)
+{
+    app.nameJustChosen = 1;
+    if (label1.isEmpty() || label1 == kChooseNamePrompt) {
+        PlayWrongSound(app);
+        return false;
+    }
+    app.loginTime = static_cast<std::int32_t>(std::floor(app.clock->SecondsSinceMidnight()));
+    bool ok = false;
+    const int id = label2.trimmed().toInt(&ok);
+    app.pupilId = (ok && id >= 0 && id < kMaxPupils) ? id : 0;
+    app.pupilName = app.roster.pupilNameByNumber[app.pupilId];
+    app.pupilGrade = app.roster.gradeShortByNumber[app.pupilId];
+    return true;
+}
