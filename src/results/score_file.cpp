@@ -274,8 +274,10 @@ QByteArray SchoolCodeBytes(const QString& code)
     if (fixed.ok())
         return fixed.value();
     QString cleaned;
-    for (const QChar c : code)
-        cleaned += EncodeCp932(QString(c)).ok() ? c : QChar(u'?');
+    for (const char32_t c : code.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        cleaned += EncodeCp932(one).ok() ? one : QStringLiteral("?");
+    }
     auto again = EncodeCp932Fixed(cleaned, 5);
     return again.ok() ? again.value() : QByteArray(5, ' ');
 }
