@@ -6,6 +6,7 @@
 #include "results/level_stats.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
+#include "startup/fatal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,14 @@ NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilte
 
 NameList 名簿表示(AppState& app, int displayMode, const QString& gradeFilter)
 {
-    RecomputeLevelStats(app);
+    // A score file that cannot be read ends the program, as every reader of it does: counts shown
+    // from a half-read file would be wrong without anyone noticing.
+    if (const Status stats = RecomputeLevelStats(app); !stats.ok()) {
+        EndProgramWithMessage(app, QStringLiteral("注意"), stats.error());
+        NameList empty;
+        empty.list1.append(kNameListHeader);
+        return empty;
+    }
     return BuildNameList(app, displayMode, gradeFilter);
 }
 
