@@ -145,37 +145,62 @@ Status RecomputeLevelStats(AppState& app)
     if (!loaded)
         return loaded;
 
-    // Everything that depends only on the level is worked out once, not once per record.
+    // Everything that depends only on the level is worked out once, not once per record: the window
+    // starts and the points of each row of the points table.
     struct LevelRule {
-        std::int64_t targetTime = 0;
-        float multiplier = 0.0f;
+        std::int64_t target = 0;
         double passFrom = 0.0;
         double overuseFrom = 0.0;
+        std::array<int, 6> rowPoints{};
     };
+    static constexpr std::array<int, 6> kRowBase{20, 10, 5, 3, 1, 0};
     std::array<LevelRule, kMaxLevels> rules;
     const double nowSerial = NowSerial(app);
     for (int level = 1; level <= 100; ++level) {
         const LevelCriteria& c = app.criteria[static_cast<std::size_t>(level)];
-        rules[static_cast<std::size_t>(level)] = {c.targetTime, c.pointMultiplier,
-                                                  WindowStart(nowSerial, c.passWindowDays),
-                                                  WindowStart(nowSerial, c.overuseWindowDays)};
+        LevelRule& rule = rules[static_cast<std::size_t>(level)];
+        rule.target = c.targetTime;
+        rule.passFrom = WindowStart(nowSerial, c.passWindowDays);
+        rule.overuseFrom = WindowStart(nowSerial, c.overuseWindowDays);
+        for (std::size_t row = 0; row < kRowBase.size(); ++row)
+            rule.rowPoints[row] = MultiplyAndFloor(kRowBase[row], c.pointMultiplier);
     }
     const double today = DateSerial(app.clock->Today());
 
     const LoadedScores& s = app.scores;
     std::size_t n = static_cast<std::size_t>(std::max(s.recordCount, 0));
     n = std::min({n, s.recDate.size(), s.recPupil.size(), s.recLevel.size(), s.recSeconds.size()});
+    const double* dates = s.recDate.data();
+    const std::int16_t* pupils = s.recPupil.data();
+    const std::int16_t* levels = s.recLevel.data();
+    const std::int32_t* times = s.recSeconds.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const int level = s.recLevel[i];
-        const int pupil = s.recPupil[i];
+        const int level = levels[i];
+        const int pupil = pupils[i];
         // Only a damaged file holds such records; they must never index the table.
-        if (!LevelInTable(level) || !PupilInTable(pupil))
+        if (level < 1 || level > 100 || pupil < 0 || pupil >= kMaxPupils)
             continue;
-        const std::int32_t t = s.recSeconds[i];
-        const double date = s.recDate[i];
+        const std::int64_t t = times[i];
+        const double date = dates[i];
         const LevelRule& rule = rules[static_cast<std::size_t>(level)];
         const bool finished = t < kFinishedBelow;
-        const int points = MultiplyAndFloor(BaseFromTable(t, rule.targetTime, false), rule.multiplier);
+        // The same rows as BaseFromTable, first match wins.
+        std::size_t row;
+        if (t >= kNoResultSeconds)
+            row = 5;
+        else if (2 * t <= rule.target)
+            row = 0;
+        else if (t <= rule.target)
+            row = 1;
+        else if (t < 2 * rule.target)
+            row = 2;
+        else if (t < 5 * rule.target)
+            row = 3;
+        else if (t < 10 * rule.target)
+            row = 4;
+        else
+            row = 5;
+        const int points = rule.rowPoints[row];
 
         PupilLevelStats& e = app.stats.At(pupil, level);
         if (finished)

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace {
 const PupilLevelStats kZeroStats{};
 }
 
-LevelStatsTable::LevelStatsTable() : slots_(kMinSlots, Slot{kEmpty, 0}) {}
+LevelStatsTable::LevelStatsTable() : slots_(kMinSlots, Slot{kEmpty, kEmpty}) {}
 
 std::int32_t LevelStatsTable::KeyOf(int pupil, int level)
 {
@@ -18,12 +19,13 @@ std::int32_t LevelStatsTable::KeyOf(int pupil, int level)
 
 std::size_t LevelStatsTable::SlotFor(std::int32_t key) const
 {
+    const Slot* index = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     // Multiply and fold the high half down, so that keys a power of two apart do not collide.
     std::uint32_t h = static_cast<std::uint32_t>(key) * 2654435769u;
     h ^= h >> 16;
     std::size_t i = h & mask;
-    while (slots_[i].key != kEmpty && slots_[i].key != key)
+    while (index[i].key != kEmpty && index[i].key != key)
         i = (i + 1) & mask;
     return i;
 }
@@ -69,7 +71,7 @@ PupilLevelStats& LevelStatsTable::At(int pupil, int level)
 
 void LevelStatsTable::Grow()
 {
-    std::vector<Slot> bigger(slots_.size() * 2, Slot{kEmpty, 0});
+    std::vector<Slot> bigger(slots_.size() * 2, Slot{kEmpty, kEmpty});
     slots_.swap(bigger);
     for (std::int32_t index = 0; index < count_; ++index)
         slots_[SlotFor(entryKeys_[static_cast<std::size_t>(index)])] = Slot{entryKeys_[static_cast<std::size_t>(index)], index};
@@ -81,9 +83,9 @@ void LevelStatsTable::Clear()
     // not make every later clear expensive.
     const std::size_t wanted = std::max(kMinSlots, std::bit_ceil(static_cast<std::size_t>(count_) * 2));
     if (slots_.size() > 4 * wanted)
-        slots_.assign(wanted, Slot{kEmpty, 0});
-    else
-        std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, 0});
+        slots_.resize(wanted);
+    // All bits set is kEmpty in both fields.
+    std::memset(static_cast<void*>(slots_.data()), 0xFF, slots_.size() * sizeof(Slot));
     // Blocks beyond what the last pass used (plus one spare) are given back.
     const std::size_t usedBlocks = (static_cast<std::size_t>(count_) + kBlockSize - 1) / kBlockSize;
     if (blocks_.size() > usedBlocks + 1)
