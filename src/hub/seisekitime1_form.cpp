@@ -1,0 +1,805 @@
+#include "hub/seisekitime1_form.h"
+
+#include "hub/hub_columns.h"
+#include "hub/hub_teacher.h"
+#include "media/page_viewer_widget.h"
+#include "platform/shell.h"
+#include "results/judgement.h"
+#include "startup/app_state.h"
+#include "startup/fatal.h"
+#include "startup/gui/screen_gui.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Panel and column geometry, in twips.
+constexpr int kPanelWidth = 15360;
+constexpr int kPanelHeight = 11520;
+constexpr int kAreaLeft = 384;
+constexpr int kAreaTop = 1920;
+constexpr int kAreaHeight = 6240;
+constexpr int kScrollTop = kAreaTop + kAreaHeight + 30;
+constexpr int kBrowserTop = kScrollTop + 300;
+constexpr int kBrowserHeight = kPanelHeight - kBrowserTop - 60;
+constexpr int kOverlayHeight = 1200;
+constexpr int kInset = 30;   // gap between neighbouring columns
+
+const char* const kLevelIndex = "hubLevel";
+
+void SetBackground(QWidget* w, std::uint32_t rgb)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Rgb(rgb));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* w, std::uint32_t rgb)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, Rgb(rgb));
+    pal.setColor(QPalette::Text, Rgb(rgb));
+    w->setPalette(pal);
+}
+
+void Place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+}
+
+QString Indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& objectName, double pointSize,
+                  Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(objectName);
+    l->setFont(GothicFont(pointSize));
+    l->setAlignment(align);
+    return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption, double pointSize)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setFont(GothicFont(pointSize));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
+    : QWidget(parent), app_(app), navigator_(navigator)
+{
+    setObjectName(QStringLiteral("seisekitime1"));
+    setWindowTitle(app_.programTitle);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kScreenWidth, kScreenHeight);
+    BuildFixedControls();
+    Form_Load();
+    // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+seisekitime1::~seisekitime1() = default;
+
+void seisekitime1::BuildFixedControls()
+{
+    Picture3 = new QFrame(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Place(Picture3, 0, 0, kPanelWidth, kPanelHeight);
+
+    Label11 = new QLabel(Picture3);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label11, 240, 60, 5520, 720);
+    Label12 = MakeLabel(Picture3, QStringLiteral("Label12"), 16, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label12, 5880, 60, 4080, 480);
+    Label13 = MakeLabel(Picture3, QStringLiteral("Label13"), 11, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label13, 5880, 570, 4080, 330);
+    Label17 = MakeLabel(Picture3, QStringLiteral("Label17"), 11, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label17, 10080, 60, 2400, 330);
+    Label18 = MakeLabel(Picture3, QStringLiteral("Label18"), 11, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label18, 10080, 450, 2400, 330);
+
+    Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
+    Place(Command1, 13560, 60, 1560, 720);
+    connect(Command1, &QPushButton::clicked, this, &seisekitime1::Command1_Click);
+    Command8 = MakeButton(Picture3, QStringLiteral("Command8"), QStringLiteral("データ処理"), 9);
+    Place(Command8, 12600, 60, 900, 360);
+    Command8->hide();
+    connect(Command8, &QPushButton::clicked, this, &seisekitime1::Command8_Click);
+    for (int i = 0; i <= 1; ++i) {
+        auto* b = MakeButton(Picture3, Indexed("Command24", i), QStringLiteral("印刷"), 9);
+        Place(b, 12600, 450, 900, 330);
+        b->hide();
+        Command24.push_back(b);
+    }
+
+    // Ranking choices: the display mode and, within it, what the lists show.
+    auto* modeGroup = new QButtonGroup(this);
+    const QStringList modeCaptions = {QStringLiteral("ﾀｲﾑ表示"), QStringLiteral("ﾎﾟｲﾝﾄ表示"), QStringLiteral("個人ﾀｲﾑ")};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(modeCaptions[i], Picture3);
+        b->setObjectName(Indexed("Option2", i));
+        b->setFont(GothicFont(10));
+        b->setFocusPolicy(Qt::NoFocus);
+        Place(b, 240 + 1380 * i, 1020, 1320, 330);
+        modeGroup->addButton(b);
+        connect(b, &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+        Option2.push_back(b);
+    }
+    auto* showGroup = new QButtonGroup(this);
+    const QStringList showCaptions = {QString(), QStringLiteral("BEST表示"), QStringLiteral("本日のみ"), QStringLiteral("すべて")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(showCaptions[i], Picture3);
+        b->setObjectName(Indexed("Option1", i));
+        b->setFont(GothicFont(10));
+        b->setFocusPolicy(Qt::NoFocus);
+        Place(b, 4560 + 1380 * (i - 1), 1020, 1320, 330);
+        showGroup->addButton(b);
+        connect(b, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+        if (i == 0)
+            b->hide();   // the design template
+        Option1.push_back(b);
+    }
+    Combo1 = new QComboBox(Picture3);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setFont(GothicFont(10));
+    Place(Combo1, 8820, 990, 1680, 360);
+    connect(Combo1, &QComboBox::activated, this, [this](int) {
+        Option2_Click(Option2[0]->isChecked() ? 0 : 1);
+        if (Command4.size() > 1)
+            Command4[1]->setFocus();
+    });
+    Combo2 = new QComboBox(Picture3);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setFont(GothicFont(10));
+    Place(Combo2, 10620, 990, 2760, 360);
+    connect(Combo2, &QComboBox::activated, this, &seisekitime1::Combo2_Click);
+
+    Label5 = MakeLabel(Picture3, QStringLiteral("Label5"), 11, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(Label5, 240, 1440, 5400, 360);
+    const QStringList headings = {QStringLiteral("◎＝10回　○＝1回"), QStringLiteral("今まで回数"), QStringLiteral("本日回数")};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = MakeLabel(Picture3, Indexed("Label28", i), 9, Qt::AlignLeft | Qt::AlignVCenter);
+        l->setText(headings[i]);
+        Place(l, 6000 + 2400 * i, 1500, 2280, 330);
+        Label28.push_back(l);
+    }
+
+    Command33 = MakeButton(Picture3, QStringLiteral("Command33"), QStringLiteral("一覧"), 10);
+    Place(Command33, 13560, 1440, 1560, 390);
+    connect(Command33, &QPushButton::clicked, this, &seisekitime1::Command33_Click);
+
+    columnArea_ = new QWidget(Picture3);
+    columnArea_->setObjectName(QStringLiteral("ColumnArea"));
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, Picture3);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setFocusPolicy(Qt::NoFocus);
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
+
+    // The level overview lies over the columns when asked for.
+    Picture4 = new QFrame(Picture3);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setFrameShape(QFrame::Box);
+    Place(Picture4, kAreaLeft, kAreaTop, kHubAreaWidth, kAreaHeight);
+    SetBackground(Picture4, kHubLightGrey);
+    Label21 = MakeLabel(Picture4, QStringLiteral("Label21"), 12, Qt::AlignLeft | Qt::AlignVCenter);
+    Label21->setText(QStringLiteral("ダブルクリックでスタートします"));
+    Place(Label21, 240, 60, 7200, 420);
+    Command32 = MakeButton(Picture4, QStringLiteral("Command32"), QStringLiteral("詳細へ戻る"), 10);
+    Place(Command32, kHubAreaWidth - 2040, 60, 1800, 420);
+    connect(Command32, &QPushButton::clicked, this, &seisekitime1::Command32_Click);
+    List6 = new QListWidget(Picture4);
+    List6->setObjectName(QStringLiteral("List6"));
+    List6->setFont(GothicFont(12));
+    Place(List6, 240, 540, kHubAreaWidth - 480, kAreaHeight - 660);
+    connect(List6, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List6_DblClick(); });
+    Picture4->hide();
+
+    // The teacher panel.
+    Picture7 = new QFrame(Picture3);
+    Picture7->setObjectName(QStringLiteral("Picture7"));
+    Picture7->setFrameShape(QFrame::Box);
+    SetBackground(Picture7, kHubLightGrey);
+    Place(Picture7, 3840, 2400, 7680, 4200);
+    Text2 = new QLineEdit(Picture7);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(GothicFont(11));
+    Place(Text2, 240, 240, 7200, 420);
+    const QStringList toolCaptions = {QStringLiteral("データ変更"), QStringLiteral("合格タイムデータ変更")};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = MakeButton(Picture7, Indexed("Command10", i), toolCaptions[i], 11);
+        Place(b, 240, 900 + 720 * i, 3600, 600);
+        connect(b, &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
+        Command10.push_back(b);
+    }
+    Command15 = MakeButton(Picture7, QStringLiteral("Command15"), QStringLiteral("ステップ.datの初期化"), 11);
+    Place(Command15, 240, 2340, 3600, 600);
+    connect(Command15, &QPushButton::clicked, this, &seisekitime1::Command15_Click);
+    Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
+    Place(Command12, 5040, 3360, 2400, 600);
+    connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
+    Picture7->hide();
+
+    // The page below the columns is wider than the panel, so it belongs to the form itself.
+    WebBrowser2 = new PageViewer(this);
+    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+    WebBrowser2->setFocusPolicy(Qt::NoFocus);
+
+    // The wait overlay.
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Label20 = MakeLabel(Picture2, QStringLiteral("Label20"), 20);
+    Label20->setText(QStringLiteral("Just a moment, please."));
+    ProgressBar2 = new QProgressBar(Picture2);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setTextVisible(false);
+    Picture2->hide();
+}
+
+void seisekitime1::Form_Load()
+{
+    // 1. The panel, the page below it and the colours.
+    SetBackground(this, app_.seasonColour);
+    SetBackground(Picture2, app_.seasonColour);
+    WebBrowser2->Navigate(app_.paths.dataFolder + QStringLiteral("PageSeisekisita.htm"));
+    PlaceFixedPanels();
+
+    // 4. Grade groups and date ranges.
+    Combo1->addItems(HubGradeGroups());
+    const int group = Combo1->findText(app_.gradeFilter);
+    if (group >= 0)
+        Combo1->setCurrentIndex(group);
+    Combo2->addItems(HubDateRanges());
+    Combo2->setCurrentIndex(kHubDefaultDateRange - 1);
+    dateRange = kHubDefaultDateRange;
+
+    BuildLevelColumns();
+
+    // 6.
+    Picture2->raise();
+    Picture4->raise();
+}
+
+void seisekitime1::BuildLevelColumns()
+{
+    // 2. and 3. Column width and the template sizes taken from it.
+    levels_ = std::clamp(app_.levelCount, 0, kHubMaxColumns);
+    const HubColumnLayout layout = ComputeHubColumnLayout(levels_);
+    columnWidth_ = layout.columnWidth;
+    scrollMax_ = layout.scrollMax;
+    const int areaWidth = std::min(kHubAreaWidth, kHubVisibleColumns * columnWidth_);
+    Place(columnArea_, kAreaLeft, kAreaTop, std::max(areaWidth, columnWidth_), kAreaHeight);
+    Place(HScroll1, kAreaLeft, kScrollTop, areaWidth, 255);
+    HScroll1->setVisible(layout.scrollVisible);
+    HScroll1->blockSignals(true);
+    HScroll1->setRange(1, scrollMax_);
+    HScroll1->setPageStep(1);
+    HScroll1->blockSignals(false);
+
+    const int w = columnWidth_ - 2 * kInset;
+    const int half = w / 2;
+    const int number = static_cast<int>(w * 0.2);
+    const double small = columnWidth_ < 5000 ? 9 : 11;
+
+    // 5. Element 0 is the hidden design template; elements 1.. are the level columns.
+    for (int i = 0; i <= levels_; ++i) {
+        auto* column = new QFrame(columnArea_);
+        column->setObjectName(Indexed("Picture15", i));
+        column->setFrameShape(QFrame::Box);
+        Place(column, 0, 0, columnWidth_, kAreaHeight);
+        Picture15.push_back(column);
+
+        QLabel* l1 = MakeLabel(column, Indexed("Label1", i), 14);
+        Place(l1, kInset, kInset, number, 420);
+        QLabel* l3 = MakeLabel(column, Indexed("Label3", i), 12);
+        Place(l3, kInset + number, kInset, w - number, 420);
+        l3->setProperty(kLevelIndex, i);
+        l3->setCursor(Qt::PointingHandCursor);
+        QLabel* l2 = MakeLabel(column, Indexed("Label2", i), small);
+        Place(l2, kInset, 480, half, 300);
+        QLabel* l19 = MakeLabel(column, Indexed("Label19", i), small);
+        Place(l19, kInset + half, 480, w - half, 300);
+        SetTextColour(l19, 0xFFFFFF);
+        QLabel* l9 = MakeLabel(column, Indexed("Label9", i), small);
+        Place(l9, kInset, 810, half, 270);
+        QLabel* l10 = MakeLabel(column, Indexed("Label10", i), small);
+        Place(l10, kInset + half, 810, w - half, 270);
+        QLabel* l14 = MakeLabel(column, Indexed("Label14", i), small);
+        Place(l14, kInset, 1080, half, 300);
+        QLabel* l15 = MakeLabel(column, Indexed("Label15", i), small);
+        Place(l15, kInset + half, 1080, w - half, 300);
+        QLabel* l8 = MakeLabel(column, Indexed("Label8", i), small);
+        Place(l8, kInset, 1410, w, 300);
+        SetBackground(l8, kHubLightGrey);
+        QLabel* l7 = MakeLabel(column, Indexed("Label7", i), small);
+        Place(l7, kInset, 1740, w, 300);
+        SetBackground(l7, kHubLightGrey);
+
+        const int startWidth = static_cast<int>(w * 0.56);
+        QPushButton* c4 = MakeButton(column, Indexed("Command4", i), QString(), 11);
+        Place(c4, kInset, 2100, startWidth, 480);
+        connect(c4, &QPushButton::clicked, this, [this, i] { Command4_Click(i); });
+        QPushButton* c30 = MakeButton(column, Indexed("Command30", i), QStringLiteral("★解説★"), 9);
+        Place(c30, kInset + startWidth + 60, 2100, w - startWidth - 60, 480);
+        connect(c30, &QPushButton::clicked, this, [this, i] { Command30_Click(i); });
+        auto* t1 = new QLineEdit(column);
+        t1->setObjectName(Indexed("Text1", i));
+        t1->setFont(GothicFont(10));
+        t1->setReadOnly(true);
+        t1->setFocusPolicy(Qt::NoFocus);
+        t1->setAlignment(Qt::AlignCenter);
+        SetTextColour(t1, 0xFF0000);
+        Place(t1, kInset, 2100, startWidth, 480);
+        t1->hide();
+        QPushButton* c3 = MakeButton(column, Indexed("Command3", i), QStringLiteral("成績表示"), 9);
+        Place(c3, kInset, 2640, w, 330);
+        connect(c3, &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
+        auto* l5 = new QListWidget(column);
+        l5->setObjectName(Indexed("List5", i));
+        l5->setFont(GothicFont(9));
+        l5->setFocusPolicy(Qt::NoFocus);
+        Place(l5, kInset, 3030, w, kAreaHeight - 3030 - kInset);
+
+        Label1.push_back(l1);
+        Label3.push_back(l3);
+        Label2.push_back(l2);
+        Label19.push_back(l19);
+        Label9.push_back(l9);
+        Label10.push_back(l10);
+        Label14.push_back(l14);
+        Label15.push_back(l15);
+        Label8.push_back(l8);
+        Label7.push_back(l7);
+        Command4.push_back(c4);
+        Command30.push_back(c30);
+        Text1.push_back(t1);
+        Command3.push_back(c3);
+        List5.push_back(l5);
+
+        if (i == 0) {
+            column->hide();
+            continue;
+        }
+        const LevelColumnTexts t = BuildLevelColumnTexts(app_, i);
+        l1->setText(t.label1);
+        l3->setText(t.label3);
+        l3->setToolTip(t.label3);
+        l2->setText(t.label2);
+        SetBackground(l2, t.label2Colour);
+        l19->setText(t.label19);
+        SetBackground(l19, t.label19Colour);
+        l9->setText(t.label9);
+        l10->setText(t.label10);
+        c4->setText(t.command4);
+        c30->setVisible(t.command30Visible);
+        l8->setText(t.label8);
+        l7->setText(t.label7);
+        t1->setText(OverPracticeText());
+    }
+    firstVisibleColumn = 1;
+    PlaceColumns();
+}
+
+void seisekitime1::PlaceFixedPanels()
+{
+    CentreInParent(Picture3);
+    const int pageWidth = static_cast<int>(Picture3->width() * 1.02);
+    WebBrowser2->setGeometry(Picture3->x() + (Picture3->width() - pageWidth) / 2, Picture3->y() + Tw(kBrowserTop),
+                             pageWidth, Tw(kBrowserHeight));
+    Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
+    Label20->setGeometry(0, Tw(120), width(), Tw(600));
+    ProgressBar2->setGeometry(width() / 4, Tw(780), width() / 2, Tw(240));
+}
+
+void seisekitime1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceFixedPanels();
+}
+
+void seisekitime1::PlaceColumns()
+{
+    // Columns scrolled away to the left are parked beyond the right edge of the column area.
+    const int left = 0;
+    const int park = kHubAreaWidth + columnWidth_;
+    for (int i = 1; i <= levels_; ++i) {
+        const int x = ColumnLeft(i, firstVisibleColumn, left, columnWidth_, park);
+        Picture15[static_cast<size_t>(i)]->move(Tw(x), 0);
+    }
+}
+
+void seisekitime1::ShowWaitOverlay()
+{
+    Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
+    Picture2->raise();
+    Picture2->show();
+    ProgressBar2->show();
+    // Painted at once: the recomputation that follows keeps the event loop busy.
+    if (isVisible())
+        Picture2->repaint();
+}
+
+void seisekitime1::HideWaitOverlay()
+{
+    Picture2->hide();
+    ProgressBar2->hide();
+}
+
+void seisekitime1::SetListsVisible(bool visible)
+{
+    for (int i = 1; i <= levels_; ++i)
+        List5[static_cast<size_t>(i)]->setVisible(visible);
+}
+
+void seisekitime1::FormActivate()
+{
+    RefreshHub();
+}
+
+void seisekitime1::RefreshHub()
+{
+    // 1. Teacher buttons.
+    Command8->setVisible(ShowsTeacherDataButton(app_.pupilName));
+    Command24[1]->setVisible(ShowsPrintButton(app_.pupilName));
+    // 2. Minutes since the name was chosen.
+    Label17->setText(MinutesSinceLoginText(app_));
+    // 3. No key may start a level until the refresh is over.
+    keysArmed = 0;
+    ShowWaitOverlay();
+    // 4.
+    const OptionCaptions captions = ActivationOptionCaptions();
+    Option1[1]->setText(captions.option1_1);
+    Option1[2]->setText(captions.option1_2);
+    // 5.
+    navigator_.UnloadNameSelection();
+    const Status recomputed = RecomputeLevelStats(app_);
+    if (!recomputed.ok()) {
+        EndProgramWithMessage(app_, QStringLiteral("注意"), recomputed.error());
+        return;
+    }
+    // 6.
+    Label18->setText(TodayTotalText(app_));
+    // 7. Put the option buttons back without rebuilding the lists.
+    ProgressBar2->setMaximum(std::max(levels_, 1));
+    suppressOptionEvents = 1;
+    Option1[1]->setChecked(true);
+    Option1_Click(1);
+    Option2_Click(1);
+    Option2[1]->setChecked(true);
+    Command1->setEnabled(true);
+    suppressOptionEvents = 0;
+    // 8.
+    SetListsVisible(true);
+    // 9.
+    Label12->setText(PupilLineText(app_));
+    Label13->setText(PupilNumberLineText(app_));
+    Label11->setText(app_.programTitle);
+    QFont titleFont = MinchoFont(ProgramTitlePointSize(app_.programTitle));
+    titleFont.setBold(true);
+    Label11->setFont(titleFont);
+    // 10.
+    firstVisibleColumn = NormaliseFirstVisibleColumn(firstVisibleColumn, scrollMax_);
+    HScroll1->blockSignals(true);
+    HScroll1->setValue(firstVisibleColumn);
+    HScroll1->blockSignals(false);
+    PlaceColumns();
+    // 11. Every line of every column, so that a column never shows the counts of an earlier visit.
+    for (int i = 1; i <= levels_; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const LevelColumnTexts t = BuildLevelColumnTexts(app_, i);
+        Label2[k]->setText(t.label2);
+        SetBackground(Label2[k], t.label2Colour);
+        Label19[k]->setText(t.label19);
+        SetBackground(Label19[k], t.label19Colour);
+        Label8[k]->setText(t.label8);
+        Label7[k]->setText(t.label7);
+        Command30[k]->setVisible(t.command30Visible);
+        Command4[k]->setEnabled(true);
+        Label15[k]->setText(t.label15);
+        Label14[k]->setText(t.label14);
+    }
+    // 12.
+    Command9_Click();
+    // 13.
+    HideWaitOverlay();
+    keysArmed = 1;
+}
+
+void seisekitime1::Command9_Click()
+{
+    const OverPracticeResult r = ApplyOverPracticeRule(app_);
+    for (int i = 1; i <= levels_; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (r.enableStart[k])
+            Command4[k]->setEnabled(true);
+        switch (r.overlay[k]) {
+        case OverlayChange::Keep:
+            break;
+        case OverlayChange::Hide:
+            Text1[k]->hide();
+            break;
+        case OverlayChange::Show:
+            Text1[k]->setText(OverPracticeText());
+            Text1[k]->raise();
+            Text1[k]->show();
+            break;
+        }
+    }
+    Picture2->raise();
+}
+
+void seisekitime1::Command4_Click(int index)
+{
+    if (index < 1 || index > levels_ || starting_)
+        return;
+    const size_t k = static_cast<size_t>(index);
+    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+        return;
+    // Disarmed before the pending events run, so that a second key press queued behind this one
+    // cannot start another run.
+    starting_ = true;
+    keysArmed = 0;
+    ShowWaitOverlay();
+    app_.currentLevel = index;
+    LetEventsRun();
+    navigator_.StartDrillRun();
+    starting_ = false;
+}
+
+void seisekitime1::Label3_Click(int index)
+{
+    if (index < 1 || index > levels_ || starting_)
+        return;
+    const size_t k = static_cast<size_t>(index);
+    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+        return;
+    keysArmed = 0;
+    app_.currentLevel = index;
+    navigator_.StartDrillRun();
+    navigator_.UnloadHub();
+}
+
+void seisekitime1::List6_DblClick()
+{
+    const int row = List6->currentRow();
+    if (row >= 0)
+        Command4_Click(row + 1);
+}
+
+bool seisekitime1::Form_KeyPress(const QString& typed)
+{
+    const HubKeyAction a = InterpretHubKey(typed, keysArmed != 0, levels_, Command1->isEnabled());
+    switch (a.kind) {
+    case HubKeyAction::Kind::StartLevel:
+        Command4_Click(a.level);
+        return true;
+    case HubKeyAction::Kind::Back:
+        Command1_Click();
+        return true;
+    case HubKeyAction::Kind::None:
+        break;
+    }
+    return false;
+}
+
+bool seisekitime1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && Form_KeyPress(key->text()))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const QVariant level = watched->property(kLevelIndex);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (level.isValid() && mouse->button() == Qt::LeftButton) {
+            Label3_Click(level.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void seisekitime1::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty() && Form_KeyPress(event->text()))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void seisekitime1::HScroll1_Change()
+{
+    firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
+    PlaceColumns();
+}
+
+void seisekitime1::回数など表示()
+{
+    for (int i = 1; i <= levels_; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        Label9[k]->setText(QStringLiteral("今日"));
+        Label10[k]->setText(QStringLiteral("今まで"));
+        List5[k]->clear();
+    }
+}
+
+void seisekitime1::Option2_Click(int index)
+{
+    Command1->setEnabled(false);
+    SetListsVisible(false);
+    ShowWaitOverlay();
+    if (suppressOptionEvents)
+        return;
+    if (index == 0 || index == 1) {
+        rankingMode = index + 1;
+        const OptionCaptions captions = OptionCaptionsForMode(rankingMode);
+        Option1[1]->setText(captions.option1_1);
+        Option1[2]->setText(captions.option1_2);
+        if (!captions.option1_3.isEmpty())
+            Option1[3]->setText(captions.option1_3);
+        Option1[3]->setEnabled(true);
+        int chosen = 1;
+        for (int i = 1; i <= 3; ++i) {
+            if (Option1[static_cast<size_t>(i)]->isChecked())
+                chosen = i;
+        }
+        if (rankingMode == 2 && chosen != 3)
+            pointsOrder = chosen;
+        Option1_Click(chosen);
+        return;
+    }
+    // The per-pupil times table fills the lists here once it exists; until then they are emptied.
+    回数など表示();
+    Command1->setEnabled(true);
+    SetListsVisible(true);
+    HideWaitOverlay();
+}
+
+void seisekitime1::Option1_Click(int index)
+{
+    Command1->setEnabled(false);
+    SetListsVisible(false);
+    ShowWaitOverlay();
+    if (suppressOptionEvents)
+        return;
+    Combo2->hide();
+    for (QRadioButton* b : Option1)
+        b->setEnabled(false);
+    for (QRadioButton* b : Option2)
+        b->setEnabled(false);
+    LetEventsRun();
+
+    const int mode = rankingMode == 2 ? 2 : 1;
+    if (mode == 1 && index == 1)
+        Label5->setText(QStringLiteral("ベスト成績"));
+    if (mode == 2 && index == 1) {
+        pointsOrder = 1;
+        Label5->setText(QStringLiteral("獲得ポイント（今まで順位）"));
+    }
+    if (mode == 2 && index == 2) {
+        pointsOrder = 2;
+        Label5->setText(QStringLiteral("獲得ポイント（今日の順位）"));
+    }
+    // The rankings and the result tables fill the lists here; until they exist the lists are
+    // emptied, so that nothing stale is shown under a new heading.
+    回数など表示();
+    if (index == 3)
+        Combo2->show();
+
+    for (QRadioButton* b : Option1)
+        b->setEnabled(true);
+    for (QRadioButton* b : Option2)
+        b->setEnabled(true);
+    Command1->setEnabled(true);
+    Command9_Click();
+    SetListsVisible(true);
+    HideWaitOverlay();
+}
+
+void seisekitime1::Command3_Click(int index)
+{
+    if (index < 1 || index > levels_)
+        return;
+    Label9[static_cast<size_t>(index)]->setText(QStringLiteral("今日"));
+    Label10[static_cast<size_t>(index)]->setText(QStringLiteral("今まで"));
+}
+
+void seisekitime1::Combo2_Click(int index)
+{
+    if (!Option1[3]->isChecked())
+        return;
+    dateRange = index + 1;
+    Option1_Click(3);
+}
+
+void seisekitime1::Command1_Click()
+{
+    keysArmed = 0;
+    ShowWaitOverlay();
+    navigator_.ShowNameSelection();
+}
+
+void seisekitime1::Command8_Click()
+{
+    Picture7->raise();
+    Picture7->show();
+    const Result<QString> item = CommonDataFifthItem(app_);
+    if (item.ok()) {
+        Text2->setText(item.value());
+    } else {
+        Text2->clear();
+        if (app_.shell)
+            app_.shell->ShowMessage(QStringLiteral("注意"), item.error(), MessageIcon::Warning);
+    }
+}
+
+void seisekitime1::Command10_Click(int index)
+{
+    if (index == 0)
+        navigator_.ShowRecordsManager();
+    else
+        navigator_.ShowCriteriaEditor();
+    navigator_.UnloadHub();
+}
+
+void seisekitime1::Command12_Click()
+{
+    Picture7->hide();
+}
+
+void seisekitime1::Command15_Click()
+{
+    const Status written = WriteBlankStepFile(app_);
+    if (!written.ok() && app_.shell)
+        app_.shell->ShowMessage(QStringLiteral("注意"), written.error(), MessageIcon::Warning);
+}
+
+void seisekitime1::Command30_Click(int index)
+{
+    if (index < 1 || index > levels_)
+        return;
+    const QString& url = app_.explanationUrl[static_cast<size_t>(index)];
+    if (!url.endsWith(QStringLiteral("swf")))
+        return;
+    // The movie player is not part of this program yet: say so rather than do nothing.
+    if (app_.shell)
+        app_.shell->ShowMessage(QStringLiteral("注意"), QStringLiteral("このパソコンでは解説を表示できません。"),
+                                MessageIcon::Information);
+}
+
+void seisekitime1::Command32_Click()
+{
+    Picture4->hide();
+}
+
+void seisekitime1::Command33_Click()
+{
+    List6->clear();
+    List6->addItems(LevelOverviewLines(app_));
+    Picture4->raise();
+    Picture4->show();
+}

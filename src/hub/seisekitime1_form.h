@@ -1,0 +1,132 @@
+#pragma once
+#include "startup/gui/navigator.h"
+
+#include <QWidget>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class PageViewer;
+struct AppState;
+
+// The student hub: the pupil's own page with one column per level, from which a level is started.
+// Every text and rule it shows comes from hub_columns; the form builds, places and paints.
+class seisekitime1 : public QWidget, public ActivatableForm {
+    Q_OBJECT
+public:
+    explicit seisekitime1(AppState& app, Navigator& navigator, QWidget* parent = nullptr);
+    ~seisekitime1() override;
+
+    void FormActivate() override;
+    void RefreshHub();
+
+    void Command4_Click(int index);
+    void Label3_Click(int index);
+    void List6_DblClick();
+    void Command9_Click();   // the over-practice pass
+    // Keys typed anywhere on the screen; returns true when the key was used.
+    bool Form_KeyPress(const QString& typed);
+    void HScroll1_Change();
+    void 回数など表示();
+    void Option2_Click(int index);
+    void Option1_Click(int index);
+    void Command3_Click(int index);
+    void Combo2_Click(int index);
+    void Command1_Click();
+    void Command8_Click();
+    void Command10_Click(int index);
+    void Command12_Click();
+    void Command15_Click();
+    void Command30_Click(int index);
+    void Command32_Click();
+    void Command33_Click();
+
+    int KeysArmed() const { return keysArmed; }
+    int FirstVisibleColumn() const { return firstVisibleColumn; }
+    int DateRange() const { return dateRange; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void BuildFixedControls();
+    void BuildLevelColumns();
+    void PlaceFixedPanels();
+    void PlaceColumns();
+    void ShowWaitOverlay();
+    void HideWaitOverlay();
+    void SetListsVisible(bool visible);
+
+    AppState& app_;
+    Navigator& navigator_;
+    int levels_ = 0;
+    int columnWidth_ = 0;   // twips
+    int scrollMax_ = 1;
+
+    int keysArmed = 0;
+    int firstVisibleColumn = 0;
+    int suppressOptionEvents = 0;
+    int rankingMode = 0;
+    int pointsOrder = 0;
+    int dateRange = 3;
+    bool starting_ = false;
+
+    QFrame* Picture3 = nullptr;
+    QWidget* columnArea_ = nullptr;
+    std::vector<QFrame*> Picture15;
+    std::vector<QLabel*> Label1;
+    std::vector<QLabel*> Label3;
+    std::vector<QLabel*> Label2;
+    std::vector<QLabel*> Label19;
+    std::vector<QLabel*> Label9;
+    std::vector<QLabel*> Label10;
+    std::vector<QLabel*> Label14;
+    std::vector<QLabel*> Label15;
+    std::vector<QLabel*> Label8;
+    std::vector<QLabel*> Label7;
+    std::vector<QPushButton*> Command4;
+    std::vector<QPushButton*> Command30;
+    std::vector<QLineEdit*> Text1;
+    std::vector<QListWidget*> List5;
+    std::vector<QPushButton*> Command3;
+
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label5 = nullptr;
+    std::vector<QLabel*> Label28;
+    std::vector<QRadioButton*> Option1;
+    std::vector<QRadioButton*> Option2;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QFrame* Picture4 = nullptr;
+    QListWidget* List6 = nullptr;
+    QLabel* Label21 = nullptr;
+    QPushButton* Command33 = nullptr;
+    QPushButton* Command32 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QLabel* Label20 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    PageViewer* WebBrowser2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command8 = nullptr;
+    std::vector<QPushButton*> Command24;
+    QFrame* Picture7 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    std::vector<QPushButton*> Command10;
+    QPushButton* Command15 = nullptr;
+    QPushButton* Command12 = nullptr;
+};
