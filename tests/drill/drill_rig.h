@@ -4,6 +4,8 @@
 #include "support/fakes.h"
 #include "drill/drill_run.h"
 #include "media/sound_cues.h"
+#include "results/judgement.h"
+#include "results/score_file.h"
 #include "startup/app_state.h"
 
 #include <QDir>
@@ -26,7 +28,7 @@ struct DrillRig {
     QTemporaryDir dir;
     QStringList calls;               // hooks the run called, in order
     QList<int> recordedSeconds;      // app.seconds at each recording
-    Status recordStatus;             // what the recording returns
+    Status recordStatus;             // a failure here stands for a failed recording
     std::function<void()> onEvents;  // runs where the run lets events run
     qint64 waitingAtMs = -1;
     qint64 resultsAtMs = -1;
@@ -67,7 +69,7 @@ struct DrillRig {
         h.recordRun = [this](AppState& a, int level) {
             calls << u"record %1"_s.arg(level);
             recordedSeconds << a.seconds;
-            return recordStatus;
+            return recordStatus.ok() ? RecordRunResult(a, level) : recordStatus;
         };
         h.unloadHubAndWaiting = [this] { calls << u"unloadHubAndWaiting"_s; };
         h.showWaiting = [this] { calls << u"showWaiting"_s; waitingAtMs = clock.monotonicMs; };
@@ -109,6 +111,17 @@ struct DrillRig {
             clock.Advance(1.0);
             run->Tick();
         }
+    }
+
+    // The records of the score file in the data folder, as (pupil, level, seconds).
+    QList<QList<int>> ScoreRecords()
+    {
+        QList<QList<int>> rows;
+        if (!LoadScoreRecords(app).ok())
+            return {{-1}};
+        for (int i = 0; i < app.scores.recordCount; ++i)
+            rows.append({app.scores.recPupil[i], app.scores.recLevel[i], app.scores.recSeconds[i]});
+        return rows;
     }
 
     int Played(const QString& name) const { return audio.played.count(u"snd/"_s + name); }

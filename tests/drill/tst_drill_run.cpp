@@ -122,6 +122,7 @@ private slots:
         QCOMPARE(rig.app.timeUp, 0);
         QCOMPARE(rig.recordedSeconds, QList<int>{35});
         QCOMPARE(rig.app.seconds, 35);
+        QCOMPARE(rig.ScoreRecords(), (QList<QList<int>>{{12, 1, 35}}));
         QCOMPARE(rig.calls, (QStringList{u"unloadHubAndWaiting"_s, u"record 1"_s, u"showWaiting"_s, u"showResults"_s}));
         QVERIFY(v.overlayVisible);
         QVERIFY(v.lblsss1Visible);
@@ -298,6 +299,7 @@ private slots:
         QCOMPARE(v.sShape2Width, 3000.0);
         QCOMPARE(rig.recordedSeconds, QList<int>{99999});
         QCOMPARE(rig.app.seconds, 99999);
+        QCOMPARE(rig.ScoreRecords(), (QList<QList<int>>{{12, 1, 99999}}));
         QVERIFY(v.overlayVisible);
         QVERIFY(v.lblsss2Visible);
         QVERIFY(!v.lblsss1Visible);
@@ -342,6 +344,7 @@ private slots:
         rig.clock.Advance(0.4);
         rig.AnswerRight();
         QCOMPARE(rig.Records(), 1);
+        QCOMPARE(rig.ScoreRecords().size(), 1);
         QCOMPARE(rig.app.timeUp, 0);
         QCOMPARE(rig.app.runFinished, 1);
         QCOMPARE(rig.calls.count(u"showResults"_s), 1);
@@ -437,6 +440,7 @@ private slots:
             rig.AnswerRight();
         }
         QCOMPARE(rig.recordedSeconds, QList<int>{85});
+        QCOMPARE(rig.ScoreRecords(), (QList<QList<int>>{{12, 1, 85}}));
         QCOMPARE(rig.app.timeUp, 0);
     }
 
@@ -453,6 +457,19 @@ private slots:
         QCOMPARE(rig.shell.messages.size(), 1);
         QVERIFY(rig.shell.messages[0].text.contains(u"成績累積データ.dat に書き込めません。"_s));
         QVERIFY(!rig.calls.contains(u"showWaiting"_s));
+        QVERIFY(!rig.calls.contains(u"showResults"_s));
+    }
+
+    void unwritableScoreFileEndsTheProgram()
+    {
+        DrillRig rig;
+        rig.app.paths.dataFolder = rig.dir.path() + u"/no such folder/"_s;
+        rig.Start();
+        for (int i = 0; i < 5; ++i)
+            rig.AnswerRight();
+        QCOMPARE(rig.shell.endedWith, 1);
+        QCOMPARE(rig.shell.messages.size(), 1);
+        QCOMPARE(rig.shell.messages[0].title, u"成績記録エラー"_s);
         QVERIFY(!rig.calls.contains(u"showResults"_s));
     }
 
