@@ -370,7 +370,7 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
                                                               ScoreRecord* lastRecord)
 {
     using R = Result<std::vector<ScoreRecordFields>>;
-    const int fd = OpenRetrying(path, O_RDONLY);
+    const int fd = OpenRetrying(NativePath(path), O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::vector<ScoreRecordFields>{};
@@ -456,6 +456,31 @@ Status LoadScoreRecords(AppState& app)
         s.levelBestSeconds[level] = m;
     }
     return {};
+}
+
+Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app)
+{
+    using R = Result<std::vector<ScoreRecord>>;
+    const ScorePaths p = PathsOf(app);
+    if (Status s = RestoreIfInterrupted(p); !s.ok())
+        return R::Failure(s.error());
+    const int fd = OpenRetrying(p.main, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::vector<ScoreRecord>{};
+        return R::Failure(OpenError(p, errno));
+    }
+    const qint64 length = FileSize(fd);
+    QByteArray bytes(std::max<qint64>(length, 0), Qt::Uninitialized);
+    const qint64 got = length < 0 ? length : ReadAll(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    if (got < 0)
+        return R::Failure(ReadError(p, static_cast<int>(-got)));
+    std::vector<ScoreRecord> records;
+    records.reserve(size_t(got / kScoreRecordSize));
+    for (qint64 at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize)
+        records.push_back(DecodeScoreRecord(bytes.constData() + at));
+    return records;
 }
 
 Status ReadScoreRecord(AppState& app, int n)

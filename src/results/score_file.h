@@ -44,6 +44,10 @@ Status LoadScoreRecords(AppState& app);
 Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& path, int window,
                                                               ScoreRecord* lastRecord = nullptr);
 
+// Every whole record of the file, in full, oldest first (the records manager's list). A missing
+// file reads as no records.
+Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app);
+
 // Record-level access for the records manager; n counts from 1.
 Status ReadScoreRecord(AppState& app, int n);      // into app.scores.workBuffer; fails when n is not a record
 Status RewriteScoreRecord(AppState& app, int n);   // from app.scores.workBuffer; fails when n is not a record

@@ -455,6 +455,21 @@ private slots:
         QCOMPARE(MainBytes().toHex(), Concat({Rec(1, 1, 100), expected, Rec(3, 1, 300)}).toHex());
     }
 
+    void readAllRecords()
+    {
+        QVERIFY(ReadAllScoreRecords(app).ok());
+        QCOMPARE(ReadAllScoreRecords(app).value().size(), size_t(0));
+        QByteArray other = Rec(2, 5, 200);
+        other.replace(24, 5, "99999");
+        WriteMain(Rec(1, 1, 100) + other + QByteArray(43, 'x'));
+        const auto all = ReadAllScoreRecords(app);
+        QVERIFY(all.ok());
+        QCOMPARE(all.value().size(), size_t(2));
+        QCOMPARE(all.value()[0].seconds, 100);
+        QCOMPARE(all.value()[1].level, qint16(5));
+        QCOMPARE(all.value()[1].schoolCode, QByteArray("99999"));
+    }
+
     void recordAccessOutsideTheFile_data()
     {
         QTest::addColumn<int>("n");
