@@ -1,0 +1,389 @@
+#include "common/date_serial.h"
+#include "hub/seisekitime1_form.h"
+#include "results/score_file.h"
+#include "startup/app_state.h"
+#include "startup/gui/screen_gui.h"
+#include "support/fake_navigator.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPupil = 7;
+
+QString Name(const char* control, int i)
+{
+    return QString::fromLatin1(control) + u"("_s + QString::number(i) + u")"_s;
+}
+
+} // namespace
+
+class TestSeisekitime1Form : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<AppState> app_;
+    FakeClock clock_;
+    RecordingShell shell_;
+    FakeNavigator navigator_;
+
+    QString ScoreFile() const { return dir_->filePath(u"成績累積データ.dat"_s); }
+
+    // Appends records of the given pupil, level and time, dated `daysAgo` before the fake today.
+    void AddRuns(int count, int pupil, int level, int seconds, int daysAgo = 0)
+    {
+        QFile f(ScoreFile());
+        QVERIFY(f.open(QIODevice::Append));
+        ScoreRecord r;
+        r.playDate = DateSerial(clock_.Today().addDays(-daysAgo));
+        r.playClock = ClockSerial(36000);
+        r.pupilNumber = static_cast<std::int16_t>(pupil);
+        r.level = static_cast<std::int16_t>(level);
+        r.seconds = seconds;
+        for (int i = 0; i < count; ++i)
+            f.write(EncodeScoreRecord(r));
+    }
+
+    void SetLevels(int levels)
+    {
+        app_->levelCount = levels;
+        app_->finalLevel = levels;
+        for (int i = 1; i <= levels; ++i) {
+            app_->levelNames[static_cast<size_t>(i)] = u"レベル"_s + QString::number(i);
+            LevelCriteria& c = app_->criteria[static_cast<size_t>(i)];
+            c.targetTime = 60;
+            c.lowestPassTime = 90;
+            c.clearPoints = 100;
+            c.clearCount = 5;
+            c.pointMultiplier = 1.0f;
+            c.overuseCount = VariantValue::FromItem(u"30"_s);
+            c.passWindowDays = VariantValue::FromItem(u"7"_s);
+            c.overuseWindowDays = VariantValue::FromItem(u"1"_s);
+        }
+    }
+
+    std::unique_ptr<seisekitime1> Open()
+    {
+        auto form = std::make_unique<seisekitime1>(*app_, navigator_);
+        form->show();
+        form->FormActivate();
+        return form;
+    }
+
+    template <class T>
+    T* Find(QWidget* form, const QString& name)
+    {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        app_ = std::make_unique<AppState>();
+        clock_ = FakeClock();
+        shell_ = RecordingShell();
+        navigator_ = FakeNavigator();
+        app_->clock = &clock_;
+        app_->shell = &shell_;
+        app_->paths.dataFolder = dir_->path() + u"/"_s;
+        app_->paths.dataRoot = dir_->path() + u"/"_s;
+        app_->programTitle = u"ケタワザ筆算"_s;
+        app_->schoolName = u"みどり塾"_s;
+        app_->pupilId = kPupil;
+        app_->pupilName = u"山田花子"_s;
+        app_->pupilGrade = u"小５"_s;
+        app_->loginTime = 36000 - 25 * 60;
+        app_->allLevelsOpen = 1;
+        app_->seasonColour = 0x80C080;
+        app_->explanationAvailable[1] = 1;
+        app_->explanationUrl[1] = u"file:///opt/ketawaza/ケタワザ.swf"_s;
+        SetLevels(2);
+    }
+
+    void textsAfterActivate()
+    {
+        AddRuns(23, kPupil, 1, 30);        // 20 points each
+        AddRuns(2, kPupil, 1, 50, 3);      // 10 points each, three days ago
+        AddRuns(4, kPupil + 1, 2, 30);     // somebody else
+        auto form = Open();
+
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(1)"_s)->text(), u"◎◎○○○"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(1)"_s)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(2)"_s)->text(), QString());
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(2)"_s)->palette().color(QPalette::Window), QColor(128, 128, 128));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label19(1)"_s)->text(), u"◎◎○○○○○"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label19(1)"_s)->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label14(1)"_s)->text(), u"23回/460点"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label14(2)"_s)->text(), u"-----"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label15(1)"_s)->text(), u"25回/480点"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label15(2)"_s)->text(), u"------"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label8(1)"_s)->text(), u"最近7日=25回 / 480点"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label7(2)"_s)->text(), u"目標=60秒 5回/100点(×1)"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label7(2)"_s)->palette().color(QPalette::Window), QColor(224, 224, 224));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label1(2)"_s)->text(), u"2"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label3(2)"_s)->text(), u"レベル2"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label3(2)"_s)->toolTip(), u"レベル2"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label9(2)"_s)->text(), u"2"_s);
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command4(2)"_s)->text(), u"ｽﾀｰﾄ(&2)"_s);
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command3(2)"_s)->text(), u"成績表示"_s);
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command30(1)"_s)->isVisibleTo(form.get()), true);
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command30(2)"_s)->isVisibleTo(form.get()), false);
+        QVERIFY(Find<QListWidget>(form.get(), u"List5(2)"_s)->isVisibleTo(form.get()));
+        QVERIFY(!Find<QWidget>(form.get(), u"Picture15(0)"_s)->isVisibleTo(form.get()));
+        QVERIFY(!form->findChild<QWidget*>(u"Picture15(3)"_s));
+
+        QCOMPARE(Find<QLabel>(form.get(), u"Label18"_s)->text(), u"本日総回数＝23回"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label17"_s)->text(), u"起動後25分"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label12"_s)->text(), u"山田花子 小５"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label13"_s)->text(), u"7:みどり塾"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label11"_s)->text(), u"ケタワザ筆算"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label11"_s)->font().pointSize(), 24);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label28(0)"_s)->text(), u"◎＝10回　○＝1回"_s);
+        QCOMPARE(Find<QRadioButton>(form.get(), u"Option1(1)"_s)->text(), u"累計順"_s);
+        QCOMPARE(Find<QRadioButton>(form.get(), u"Option1(2)"_s)->text(), u"本日順"_s);
+        QVERIFY(Find<QRadioButton>(form.get(), u"Option2(1)"_s)->isChecked());
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command8"_s)->isVisibleTo(form.get()), false);
+        QCOMPARE(Find<QPushButton>(form.get(), u"Command1"_s)->text(), u"戻る(0)"_s);
+        QVERIFY(Find<QPushButton>(form.get(), u"Command1"_s)->isEnabled());
+
+        // Two columns share the width and need no scroll bar.
+        QCOMPARE(Find<QWidget>(form.get(), u"Picture15(1)"_s)->width(), Tw(7296));
+        QCOMPARE(Find<QScrollBar>(form.get(), u"HScroll1"_s)->isVisibleTo(form.get()), false);
+
+        QCOMPARE(Find<QWidget>(form.get(), u"Picture2"_s)->isVisibleTo(form.get()), false);
+        QCOMPARE(form->KeysArmed(), 1);
+        QCOMPARE(navigator_.calls, QStringList{u"UnloadNameSelection"_s});
+        QCOMPARE(shell_.messages.size(), 0);
+    }
+
+    void refreshShowsNewRuns()
+    {
+        auto form = Open();
+        QCOMPARE(Find<QLabel>(form.get(), u"Label18"_s)->text(), u"本日総回数＝0回"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label14(1)"_s)->text(), u"-----"_s);
+        // A run comes back from the drill: every line of the column follows, marks included.
+        AddRuns(10, kPupil, 1, 30);
+        clock_.Advance(120);
+        form->FormActivate();
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(1)"_s)->text(), u"◎"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label2(1)"_s)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label19(1)"_s)->text(), u"◎"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label8(1)"_s)->text(), u"最近7日=10回 / 200点"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label14(1)"_s)->text(), u"10回/200点"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label18"_s)->text(), u"本日総回数＝10回"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label17"_s)->text(), u"起動後27分"_s);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<char>("key");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("currentLevel");
+        QTest::newRow("1 starts level 1") << 2 << '1' << QStringList{u"StartDrillRun"_s} << 1;
+        QTest::newRow("2 starts level 2") << 2 << '2' << QStringList{u"StartDrillRun"_s} << 2;
+        QTest::newRow("5 with 4 levels") << 4 << '5' << QStringList{} << 0;
+        QTest::newRow("a with 10 levels") << 10 << 'a' << QStringList{u"StartDrillRun"_s} << 10;
+        QTest::newRow("0 goes back") << 2 << '0' << QStringList{u"ShowNameSelection"_s} << 0;
+    }
+    void keys()
+    {
+        QFETCH(int, levels);
+        QFETCH(char, key);
+        QFETCH(QStringList, calls);
+        QFETCH(int, currentLevel);
+        SetLevels(levels);
+        auto form = Open();
+        navigator_.calls.clear();
+        QTest::keyClick(form.get(), key);
+        QCOMPARE(navigator_.calls, calls);
+        QCOMPARE(app_->currentLevel, currentLevel);
+        if (!calls.isEmpty()) {
+            // The wait overlay stays up and the keys stay disarmed until the next refresh.
+            QCOMPARE(form->KeysArmed(), 0);
+            QVERIFY(Find<QWidget>(form.get(), u"Picture2"_s)->isVisibleTo(form.get()));
+            QTest::keyClick(form.get(), key);
+            QCOMPARE(navigator_.calls, calls);
+        }
+    }
+
+    void keysReachTheFormFromAList()
+    {
+        auto form = Open();
+        navigator_.calls.clear();
+        QTest::keyClick(Find<QListWidget>(form.get(), u"List5(2)"_s), '2');
+        QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
+        QCOMPARE(app_->currentLevel, 2);
+    }
+
+    void keysBeforeTheRefreshDoNothing()
+    {
+        auto form = std::make_unique<seisekitime1>(*app_, navigator_);
+        form->show();
+        QTest::keyClick(form.get(), '1');
+        QCOMPARE(navigator_.calls, QStringList{});
+        QCOMPARE(app_->currentLevel, 0);
+    }
+
+    void startButtonsAndOverview()
+    {
+        auto form = Open();
+        navigator_.calls.clear();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command4(2)"_s), Qt::LeftButton);
+        QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
+        QCOMPARE(app_->currentLevel, 2);
+
+        form->FormActivate();
+        navigator_.calls.clear();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command33"_s), Qt::LeftButton);
+        auto* list6 = Find<QListWidget>(form.get(), u"List6"_s);
+        QVERIFY(Find<QWidget>(form.get(), u"Picture4"_s)->isVisibleTo(form.get()));
+        QCOMPARE(list6->count(), 2);
+        QVERIFY(list6->item(1)->text().contains(u"レベル2"_s));
+        list6->setCurrentRow(1);
+        form->List6_DblClick();
+        QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
+        QCOMPARE(app_->currentLevel, 2);
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command32"_s), Qt::LeftButton);
+        QVERIFY(!Find<QWidget>(form.get(), u"Picture4"_s)->isVisibleTo(form.get()));
+
+        form->FormActivate();
+        navigator_.calls.clear();
+        QTest::mouseClick(Find<QLabel>(form.get(), u"Label3(1)"_s), Qt::LeftButton);
+        QCOMPARE(navigator_.calls, (QStringList{u"StartDrillRun"_s, u"UnloadHub"_s}));
+        QCOMPARE(app_->currentLevel, 1);
+    }
+
+    void teacherPanel()
+    {
+        app_->pupilName = u"先生"_s;
+        QFile common(dir_->filePath(u"共通データ.txt"_s));
+        QVERIFY(common.open(QIODevice::WriteOnly));
+        common.write("4\r\nschool\r\n0\r\n1\r\nfifth item\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+        common.close();
+        auto form = Open();
+        auto* command8 = Find<QPushButton>(form.get(), u"Command8"_s);
+        QVERIFY(command8->isVisibleTo(form.get()));
+        QVERIFY(Find<QPushButton>(form.get(), u"Command24(1)"_s)->isVisibleTo(form.get()));
+        QTest::mouseClick(command8, Qt::LeftButton);
+        QVERIFY(Find<QWidget>(form.get(), u"Picture7"_s)->isVisibleTo(form.get()));
+        QCOMPARE(Find<QLineEdit>(form.get(), u"Text2"_s)->text(), u"fifth item"_s);
+
+        // No level starts while the teacher panel is open.
+        navigator_.calls.clear();
+        QTest::keyClick(form.get(), '1');
+        form->Command4_Click(1);
+        QCOMPARE(navigator_.calls, QStringList{});
+
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command15"_s), Qt::LeftButton);
+        QFile step(dir_->filePath(u"ステップ原.dat"_s));
+        QVERIFY(step.open(QIODevice::ReadOnly));
+        const QByteArray bytes = step.readAll();
+        QCOMPARE(bytes.size(), 79992);
+        QCOMPARE(bytes.count('\0'), 79992);
+
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command12"_s), Qt::LeftButton);
+        QVERIFY(!Find<QWidget>(form.get(), u"Picture7"_s)->isVisibleTo(form.get()));
+        QTest::keyClick(form.get(), '1');
+        QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
+
+        form->FormActivate();
+        navigator_.calls.clear();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command10(1)"_s), Qt::LeftButton);
+        QCOMPARE(navigator_.calls, (QStringList{u"ShowCriteriaEditor"_s, u"UnloadHub"_s}));
+        navigator_.calls.clear();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command10(0)"_s), Qt::LeftButton);
+        QCOMPARE(navigator_.calls, (QStringList{u"ShowRecordsManager"_s, u"UnloadHub"_s}));
+        QCOMPARE(shell_.messages.size(), 0);
+    }
+
+    void teacherPanelWithoutCommonFile()
+    {
+        app_->pupilName = u"先生"_s;
+        auto form = Open();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command8"_s), Qt::LeftButton);
+        QCOMPARE(Find<QLineEdit>(form.get(), u"Text2"_s)->text(), QString());
+        QCOMPARE(shell_.messages.size(), 1);
+        QVERIFY(shell_.messages.at(0).text.contains(u"共通データ.txt"_s));
+    }
+
+    void overPracticeOverlay()
+    {
+        AddRuns(30, kPupil, 1, 30);
+        AddRuns(30, kPupil, 2, 30);
+        // Level 2, the final level, is run too often but not cleared.
+        app_->criteria[2].clearPoints = 100000;
+        auto form = Open();
+        auto* text1 = Find<QLineEdit>(form.get(), u"Text1(1)"_s);
+        QVERIFY(text1->isVisibleTo(form.get()));
+        QCOMPARE(text1->text(), u"やりすぎ禁止"_s);
+        // The last level never carries the overlay.
+        QVERIFY(!Find<QLineEdit>(form.get(), u"Text1(2)"_s)->isVisibleTo(form.get()));
+    }
+
+    void scrollingColumns()
+    {
+        SetLevels(5);
+        auto form = Open();
+        auto* scroll = Find<QScrollBar>(form.get(), u"HScroll1"_s);
+        QVERIFY(scroll->isVisibleTo(form.get()));
+        QCOMPARE(scroll->minimum(), 1);
+        QCOMPARE(scroll->maximum(), 2);
+        auto* column1 = Find<QWidget>(form.get(), u"Picture15(1)"_s);
+        auto* column2 = Find<QWidget>(form.get(), u"Picture15(2)"_s);
+        QCOMPARE(column1->width(), Tw(3456));
+        QCOMPARE(column1->x(), 0);
+        QCOMPARE(column2->x(), Tw(3456));
+        scroll->setValue(2);
+        QCOMPARE(form->FirstVisibleColumn(), 2);
+        QCOMPARE(column2->x(), 0);
+        // The column scrolled away on the left is out of sight.
+        QVERIFY(column1->x() >= column1->parentWidget()->width());
+        // An activation keeps the scrolled position.
+        form->FormActivate();
+        QCOMPARE(form->FirstVisibleColumn(), 2);
+        QCOMPARE(column2->x(), 0);
+    }
+
+    void explanationButton()
+    {
+        auto form = Open();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command30(1)"_s), Qt::LeftButton);
+        QCOMPARE(shell_.messages.size(), 1);
+        QCOMPARE(shell_.messages.at(0).text, u"このパソコンでは解説を表示できません。"_s);
+    }
+
+    void scoreFileErrorEndsTheProgram()
+    {
+        // A folder where the score file should be cannot be read as records.
+        QVERIFY(QDir(dir_->path()).mkdir(u"成績累積データ.dat"_s));
+        auto form = Open();
+        QCOMPARE(shell_.endedWith, 1);
+        QVERIFY(app_->programEnded);
+        QCOMPARE(shell_.messages.size(), 1);
+        QCOMPARE(form->KeysArmed(), 0);
+        QTest::keyClick(form.get(), '1');
+        QVERIFY(!navigator_.calls.contains(u"StartDrillRun"_s));
+    }
+};
+
+QTEST_MAIN(TestSeisekitime1Form)
+#include "tst_seisekitime1_form.moc"
