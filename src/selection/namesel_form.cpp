@@ -283,11 +283,11 @@ void namesel::Label4_Click() { navigator_.ShowVersionBox(this); }
 
 bool namesel::Form_KeyPress(QChar key)
 {
-    if (key == u'1' && Command14->isVisible()) {
+    if (key == u'1' && !Command14->isHidden()) {
         Command14_Click();
         return true;
     }
-    if (key == u'0' && Command7->isVisible()) {
+    if (key == u'0' && !Command7->isHidden()) {
         Command7_Click();
         return true;
     }
