@@ -282,6 +282,21 @@ QByteArray SchoolCodeBytes(const QString& code)
     return again.ok() ? again.value() : QByteArray(5, ' ');
 }
 
+// Every best time back to "none", reusing the table's memory: one row by hand, then the rows
+// copied in doubling blocks, which runs at memory speed whatever the optimiser does.
+void ResetBestTimes(std::vector<std::int32_t>& best)
+{
+    const size_t size = size_t(kMaxPupils) * kMaxLevels;
+    best.resize(size);
+    std::int32_t* data = best.data();
+    std::fill(data, data + kMaxPupils, kNoTime);
+    for (size_t done = kMaxPupils; done < size;) {
+        const size_t n = std::min(done, size - done);
+        std::memcpy(data + done, data, n * sizeof(std::int32_t));
+        done += n;
+    }
+}
+
 } // namespace
 
 QString ScoreFilePath(const AppState& app) { return app.paths.dataFolder + kScoreFileName; }
@@ -412,11 +427,7 @@ Status LoadScoreRecords(AppState& app)
         return Status::Failure(read.error());
     const std::vector<ScoreRecordFields>& rows = read.value();
 
-    const size_t tableSize = size_t(kMaxPupils) * kMaxLevels;
-    if (s.bestSeconds.size() == tableSize)
-        std::fill(s.bestSeconds.begin(), s.bestSeconds.end(), kNoTime);
-    else
-        s.bestSeconds.assign(tableSize, kNoTime);
+    ResetBestTimes(s.bestSeconds);
     s.recDate.resize(rows.size());
     s.recPupil.resize(rows.size());
     s.recLevel.resize(rows.size());
