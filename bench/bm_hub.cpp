@@ -1,0 +1,158 @@
+// The refresh of the student hub: statistics recomputed from a full score file (20000 records of a
+// 2000-pupil roster), then every text of the page. Measured in the core alone and on the form.
+#include "common/date_serial.h"
+#include "hub/hub_columns.h"
+#include "hub/seisekitime1_form.h"
+#include "platform/clock.h"
+#include "results/judgement.h"
+#include "results/score_file.h"
+#include "startup/app_state.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kRosterSize = 2000;
+constexpr int kRecords = 20000;
+
+class QuietNavigator final : public Navigator {
+public:
+    void ShowNameSelection() override {}
+    void UnloadNameSelection() override {}
+    void ShowHub() override {}
+    void UnloadHub() override {}
+    bool IsHubLoaded() const override { return true; }
+    void StartDrillRun() override {}
+    void UnloadDrill() override {}
+    void ShowResults() override {}
+    void UnloadResults() override {}
+    void ShowWaiting() override {}
+    void UnloadWaiting() override {}
+    void ShowVersionBox(QWidget*) override {}
+    void ShowCriteriaEditor() override {}
+    void ShowRecordsManager() override {}
+};
+
+struct HubFixture {
+    QTemporaryDir dir;
+    SystemClock clock;
+    std::unique_ptr<AppState> app = std::make_unique<AppState>();
+
+    explicit HubFixture(int levels)
+    {
+        AppState& a = *app;
+        a.clock = &clock;
+        a.paths.dataFolder = dir.path() + QStringLiteral("/");
+        a.paths.dataRoot = a.paths.dataFolder;
+        a.programTitle = QStringLiteral("ケタワザ筆算");
+        a.pupilId = 17;
+        a.pupilName = QStringLiteral("山田花子");
+        a.pupilGrade = QStringLiteral("小５");
+        a.allLevelsOpen = 1;
+        a.levelCount = levels;
+        a.finalLevel = levels;
+        for (int i = 1; i <= levels; ++i) {
+            a.levelNames[static_cast<size_t>(i)] = QStringLiteral("レベル") + QString::number(i);
+            LevelCriteria& c = a.criteria[static_cast<size_t>(i)];
+            c.targetTime = 60;
+            c.lowestPassTime = 90;
+            c.clearPoints = 100;
+            c.clearCount = 5;
+            c.pointMultiplier = 1.5f;
+            c.overuseCount = VariantValue::FromItem(QStringLiteral("20"));
+            c.overusePoints = VariantValue::FromItem(QStringLiteral("400"));
+            c.passWindowDays = VariantValue::FromItem(QStringLiteral("7"));
+            c.overuseWindowDays = VariantValue::FromItem(QStringLiteral("1"));
+        }
+        for (int p = 1; p <= kRosterSize; ++p) {
+            RosterEntry e;
+            e.number = static_cast<std::int16_t>(p);
+            e.cohortYear = static_cast<std::int16_t>(2015 + p % 9);
+            e.name = QStringLiteral("生徒") + QString::number(p);
+            a.roster.rosterRecords.push_back(e);
+            a.roster.pupilNumberByLine.push_back(p);
+            a.roster.pupilNameByNumber[static_cast<size_t>(p)] = e.name;
+        }
+        a.roster.rosterCount = kRosterSize;
+
+        // Runs spread over the last 60 days, every pupil and level.
+        std::mt19937 rng(12345);
+        QByteArray bytes;
+        bytes.reserve(kRecords * kScoreRecordSize);
+        const double today = DateSerial(clock.Today());
+        for (int i = 0; i < kRecords; ++i) {
+            ScoreRecord r;
+            r.playDate = today - static_cast<double>(rng() % 60);
+            r.playClock = static_cast<double>(rng() % 86400) / 86400.0;
+            r.pupilNumber = static_cast<std::int16_t>(1 + rng() % kRosterSize);
+            r.level = static_cast<std::int16_t>(1 + rng() % static_cast<unsigned>(levels));
+            r.seconds = static_cast<std::int32_t>(20 + rng() % 300);
+            bytes += EncodeScoreRecord(r);
+        }
+        QFile f(dir.filePath(QStringLiteral("成績累積データ.dat")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::fprintf(stderr, "cannot write the score file\n");
+    }
+};
+
+// The core part of one refresh: statistics, then every text of the header and the columns.
+void BM_HubRefreshCore(benchmark::State& state)
+{
+    HubFixture fx(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const Status s = RecomputeLevelStats(*fx.app);
+        if (!s.ok())
+            state.SkipWithError("recompute failed");
+        HubRefreshTexts texts = BuildHubRefreshTexts(*fx.app);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+BENCHMARK(BM_HubRefreshCore)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
+
+// The texts alone, without the recomputation.
+void BM_HubTextsOnly(benchmark::State& state)
+{
+    HubFixture fx(static_cast<int>(state.range(0)));
+    RecomputeLevelStats(*fx.app);
+    for (auto _ : state) {
+        HubRefreshTexts texts = BuildHubRefreshTexts(*fx.app);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+BENCHMARK(BM_HubTextsOnly)->Arg(2)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// The whole activation of the form, painted controls included.
+void BM_HubRefreshForm(benchmark::State& state)
+{
+    HubFixture fx(static_cast<int>(state.range(0)));
+    QuietNavigator navigator;
+    seisekitime1 form(*fx.app, navigator);
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.FormActivate();
+        QApplication::processEvents();   // the repaint the changed labels asked for
+    }
+}
+BENCHMARK(BM_HubRefreshForm)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
