@@ -1,13 +1,16 @@
 #include "common/date_serial.h"
 #include "hub/seisekitime1_form.h"
+#include "media/page_viewer_widget.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
 #include "startup/gui/screen_gui.h"
 #include "support/fake_navigator.h"
 #include "support/fakes.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +175,71 @@ private slots:
         QCOMPARE(form->KeysArmed(), 1);
         QCOMPARE(navigator_.calls, QStringList{u"UnloadNameSelection"_s});
         QCOMPARE(shell_.messages.size(), 0);
+    }
+
+    void pageAndChoiceBoxes()
+    {
+        QFile page(dir_->filePath(u"PageSeisekisita.htm"_s));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>hello</body></html>");
+        page.close();
+        app_->gradeFilter = u"小５"_s;
+        auto form = Open();
+        auto* browser = Find<PageViewer>(form.get(), u"WebBrowser2"_s);
+        QCOMPARE(QFileInfo(browser->CurrentFile()).fileName(), u"PageSeisekisita.htm"_s);
+        QCOMPARE(browser->width(), static_cast<int>(Find<QWidget>(form.get(), u"Picture3"_s)->width() * 1.02));
+        auto* combo1 = Find<QComboBox>(form.get(), u"Combo1"_s);
+        QCOMPARE(combo1->count(), 12);
+        QCOMPARE(combo1->currentText(), u"小５"_s);
+        auto* combo2 = Find<QComboBox>(form.get(), u"Combo2"_s);
+        QCOMPARE(combo2->count(), 5);
+        QCOMPARE(combo2->itemText(0), u"　　　今週の全成績"_s);
+        QCOMPARE(combo2->currentText(), u"　　１ヶ月間の全成績"_s);
+        QCOMPARE(form->DateRange(), 3);
+    }
+
+    void optionButtons()
+    {
+        auto form = Open();
+        auto* option1_1 = Find<QRadioButton>(form.get(), u"Option1(1)"_s);
+        auto* option1_2 = Find<QRadioButton>(form.get(), u"Option1(2)"_s);
+        auto* option1_3 = Find<QRadioButton>(form.get(), u"Option1(3)"_s);
+        Find<QListWidget>(form.get(), u"List5(1)"_s)->addItem(u"old line"_s);
+
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        QCOMPARE(option1_1->text(), u"BEST表示"_s);
+        QCOMPARE(option1_2->text(), u"本日のみ"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"ベスト成績"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label9(1)"_s)->text(), u"今日"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label10(2)"_s)->text(), u"今まで"_s);
+        QCOMPARE(Find<QListWidget>(form.get(), u"List5(1)"_s)->count(), 0);
+        QVERIFY(Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QVERIFY(Find<QPushButton>(form.get(), u"Command1"_s)->isEnabled());
+        QVERIFY(!Find<QWidget>(form.get(), u"Picture2"_s)->isVisibleTo(form.get()));
+
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(1)"_s), Qt::LeftButton);
+        QCOMPARE(option1_1->text(), u"合計累計"_s);
+        QCOMPARE(option1_2->text(), u"合計本日"_s);
+        QCOMPARE(option1_3->text(), u"すべて"_s);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"獲得ポイント（今まで順位）"_s);
+        QTest::mouseClick(option1_2, Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"獲得ポイント（今日の順位）"_s);
+
+        // A date range counts only while all results are chosen.
+        auto* combo2 = Find<QComboBox>(form.get(), u"Combo2"_s);
+        form->Combo2_Click(4);
+        QCOMPARE(form->DateRange(), 3);
+        QTest::mouseClick(option1_3, Qt::LeftButton);
+        QVERIFY(combo2->isVisibleTo(form.get()));
+        form->Combo2_Click(4);
+        QCOMPARE(form->DateRange(), 5);
+
+        // The next activation puts the captions back without touching the headings.
+        form->FormActivate();
+        QCOMPARE(option1_1->text(), u"累計順"_s);
+        QCOMPARE(option1_2->text(), u"本日順"_s);
+        QVERIFY(option1_1->isChecked());
+        QCOMPARE(Find<QLabel>(form.get(), u"Label9(1)"_s)->text(), u"今日"_s);
     }
 
     void refreshShowsNewRuns()
