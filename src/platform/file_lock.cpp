@@ -18,15 +18,24 @@ int SetWholeFileLock(int fd, short type)
     lock.l_len = 0;  // to the end of the file, however long it grows
     lock.l_pid = 0;  // required for open-file-description locks
 #ifdef F_OFD_SETLKW
-    const int command = F_OFD_SETLKW;
+    int command = F_OFD_SETLKW;
 #else
-    const int command = F_SETLKW;
+    int command = F_SETLKW;
 #endif
     for (;;) {
         if (::fcntl(fd, command, &lock) == 0)
             return 0;
-        if (errno != EINTR)
-            return errno;
+        if (errno == EINTR)
+            continue;
+#ifdef F_OFD_SETLKW
+        // A file system without open-file-description locks still has process locks; the score
+        // file is never open twice at once in one process, so they exclude the same way.
+        if (errno == EINVAL && command == F_OFD_SETLKW) {
+            command = F_SETLKW;
+            continue;
+        }
+#endif
+        return errno;
     }
 }
 
