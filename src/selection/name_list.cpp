@@ -20,12 +20,22 @@ QString Right(const QString& text, int n) { return text.size() <= n ? text : tex
 // One pupil on its way through the sorted list.
 struct SortedPupil {
     QString key;
+    QString order;  // the key with ASCII letters folded, compared by code units
     QString line;
     int number;
     int gradeNumber;
 };
 
 char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+QString FoldedAscii(const QString& text)
+{
+    QString folded = text;
+    char16_t* p = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0, n = folded.size(); i < n; ++i)
+        p[i] = FoldAscii(p[i]);
+    return folded;
+}
 
 }  // namespace
 
@@ -93,14 +103,8 @@ QString NameDisplayLine(const QString& gradeLabel, const QString& trimmedName, i
 
 int ListBoxCompare(const QString& a, const QString& b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = FoldAscii(a.at(i).unicode());
-        const char16_t y = FoldAscii(b.at(i).unicode());
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const int c = FoldedAscii(a).compare(FoldedAscii(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilter)
@@ -114,12 +118,13 @@ NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilte
         const QString line = NameDisplayLine(p.gradeLabel, TrimSpaces(p.entry.name), p.gradeNumber,
                                              displayMode, SumPupilStats(app.stats, p.entry.number));
         const QString number = QString::number(p.entry.number);
-        pupils.push_back({QString::number(p.entry.cohortYear) + line + u'*' + number, line,
-                          p.entry.number, p.gradeNumber});
+        QString key = QString::number(p.entry.cohortYear) + line + u'*' + number;
+        QString order = FoldedAscii(key);
+        pupils.push_back({std::move(key), std::move(order), line, p.entry.number, p.gradeNumber});
     });
 
     std::stable_sort(pupils.begin(), pupils.end(), [](const SortedPupil& x, const SortedPupil& y) {
-        return ListBoxCompare(x.key, y.key) < 0;
+        return x.order < y.order;
     });
 
     result.list2.reserve(static_cast<qsizetype>(pupils.size()));

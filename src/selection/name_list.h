@@ -34,7 +34,7 @@ QString TotalPointsText(long long n);  // "    120" / seven spaces
 QString NameDisplayLine(const QString& gradeLabel, const QString& trimmedName, int gradeNumber,
                         int displayMode, const PupilTotals& totals);
 
-// Text order of the sorted hidden list: UTF-16 code units, with ASCII letters compared without case
+// Text order of the sorted hidden list: by character value, with ASCII letters compared without case
 // as a sorted Windows list box does. Returns <0, 0, >0.
 int ListBoxCompare(const QString& a, const QString& b);
 
