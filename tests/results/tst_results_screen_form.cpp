@@ -1,0 +1,120 @@
+#include "tst_judgement_fixture.h"
+
+#include "results/frm_syuuryou_form.h"
+#include "results/judgement.h"
+#include "support/fake_navigator.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FormRig : JudgementFixture {
+    FakeNavigator navigator;
+    std::unique_ptr<FrmSyuuryou> form;
+
+    // Pupil 7's first run of level 1 (target 60, lowest pass 90), recorded as the drill does.
+    explicit FormRig(const QString& overuseCount = u"0"_s, int earlierRuns = 0)
+    {
+        app.soundRoles[kRolePersonalBest2].variants[1] = u"jiko"_s;
+        app.soundRoles[kRolePersonalBest2].countText = u"1"_s;
+        app.pupilId = 7;
+        app.pupilName = u"山田 太郎 "_s;
+        app.currentLevel = 1;
+        app.finalLevel = 2;
+        app.levelNames[1] = u"レベル１"_s;
+        SetLevel(1, 60, 90, 20, 2, 1.0f, overuseCount, u"0"_s, u"7"_s, u"1"_s);
+        std::vector<ScoreRecord> earlier{Rec(8, 1, 20, Today().addDays(-30))};
+        for (int i = 0; i < earlierRuns; ++i)
+            earlier.push_back(Rec(7, 1, 55, Today()));
+        WriteScores(earlier);
+        QVERIFY(RecomputeLevelStats(app).ok());
+        app.seconds = 50;
+        QVERIFY(RecordRunResult(app, 1).ok());
+        form = std::make_unique<FrmSyuuryou>(app, navigator);
+        form->show();
+        form->FormActivate();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    QString Text(const char* name) const { return Find<QLabel>(name)->text(); }
+};
+
+} // namespace
+
+class TestResultsScreenForm : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheRunThenOffersTheWayBack()
+    {
+        FormRig rig;
+        QCOMPARE(rig.form->windowTitle(), u"終了"_s);
+        QCOMPARE(rig.Text("Label18"), u"今の成績：50秒"_s);
+        QCOMPARE(rig.Text("Label19"), u"獲得ポイント：10点×1→10点"_s);
+        QCOMPARE(rig.Text("Label20"), u"新記録おめでとう"_s);
+        QVERIFY(rig.Find<QLabel>("Label20")->isVisible());
+        QCOMPARE(rig.Text("Label17"), u"山田 太郎"_s);
+        QCOMPARE(rig.Text("Label16"), u"レベル１"_s);
+        QCOMPARE(rig.Text("Label13"), u" (このレベル　1回目)"_s);
+        QCOMPARE(rig.Text("Label14"), u"（1回目)"_s);
+        QCOMPARE(rig.Text("Label1"), u"目標レベルクリア。おめでとう！"_s);
+        QCOMPARE(rig.audio.played.size(), 1);
+        QCOMPARE(QFileInfo(rig.audio.played.front()).fileName(), u"jiko.wav"_s);
+        QCOMPARE(rig.navigator.calls, QStringList{u"UnloadWaiting"_s});
+        // The panel sits in the middle of the screen.
+        QWidget* panel = rig.Find<QWidget>("Picture4");
+        QCOMPARE(panel->geometry().center(), rig.form->rect().center());
+
+        auto* menu = rig.Find<QPushButton>("Command4");
+        auto* again = rig.Find<QPushButton>("Command5");
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!again->isVisible());
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(again->isVisible());
+        QCOMPARE(menu->text(), u"メニューへ"_s);
+        QCOMPARE(again->text(), u"もう一度"_s);
+
+        QTest::mouseClick(menu, Qt::LeftButton);
+        QCOMPARE(rig.navigator.calls, (QStringList{u"UnloadWaiting"_s, u"ShowHub"_s, u"UnloadResults"_s}));
+        QVERIFY(!menu->isEnabled());
+    }
+
+    void againStartsTheSameLevelOnce()
+    {
+        FormRig rig;
+        auto* again = rig.Find<QPushButton>("Command5");
+        QTRY_VERIFY(again->isVisible());
+        QTest::mouseClick(again, Qt::LeftButton);
+        QTest::mouseClick(again, Qt::LeftButton);
+        QCOMPARE(rig.navigator.calls, (QStringList{u"UnloadWaiting"_s, u"ShowWaiting"_s, u"UnloadResults"_s,
+                                                   u"StartDrillRun"_s}));
+        QCOMPARE(rig.app.currentLevel, 1);
+        QVERIFY(!rig.Find<QPushButton>("Command4")->isEnabled());
+    }
+
+    void overdoneClearedLevelOffersOnlyTheMenu()
+    {
+        FormRig rig(u"3"_s, 2);
+        auto* menu = rig.Find<QPushButton>("Command4");
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!rig.Find<QPushButton>("Command5")->isVisible());
+        QVERIFY(rig.Find<QLabel>("Label2")->isVisible());
+        QCOMPARE(rig.Text("Label2"), u"次のレベルへ進みましょう"_s);
+    }
+};
+
+QTEST_MAIN(TestResultsScreenForm)
+#include "tst_results_screen_form.moc"
