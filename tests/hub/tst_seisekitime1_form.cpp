@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kPupil = 7;
 
-QString Name(const char* control, int i)
-{
-    return QString::fromLatin1(control) + u"("_s + QString::number(i) + u")"_s;
-}
-
 } // namespace
 
 class TestSeisekitime1Form : public QObject {
