@@ -90,6 +90,73 @@ const PupilLevelStats& StatsOf(const AppState& app, int pupil, int level)
     return app.stats.At(pupil, level);
 }
 
+struct LevelRule {
+    std::int64_t target = 0;
+    double passFrom = 0.0;
+    double overuseFrom = 0.0;
+    std::array<int, 6> rowPoints{};   // points of each row of the points table
+};
+
+// Adds the loaded records to app.stats. The row tests are those of BaseFromTable.
+template <bool kSaturate>
+void AccumulateRecords(AppState& app, std::size_t n, const LevelRule* rules, double today)
+{
+    const LoadedScores& s = app.scores;
+    const double* dates = s.recDate.data();
+    const std::int16_t* pupils = s.recPupil.data();
+    const std::int16_t* levels = s.recLevel.data();
+    const std::int32_t* times = s.recSeconds.data();
+    const double tomorrow = today + 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int level = levels[i];
+        const int pupil = pupils[i];
+        // Only a damaged file holds such records; they must never index the table.
+        if (level < 1 || level > 100 || pupil < 0 || pupil >= kMaxPupils)
+            continue;
+        const std::int64_t t = times[i];
+        const double date = dates[i];
+        const LevelRule& rule = rules[level];
+        const bool finished = t < kFinishedBelow;
+        int row;
+        if (t >= kNoResultSeconds)
+            row = 5;
+        else if (2 * t <= rule.target)
+            row = 0;
+        else if (t <= rule.target)
+            row = 1;
+        else if (t < 2 * rule.target)
+            row = 2;
+        else if (t < 5 * rule.target)
+            row = 3;
+        else if (t < 10 * rule.target)
+            row = 4;
+        else
+            row = 5;
+        const int points = rule.rowPoints[static_cast<std::size_t>(row)];
+
+        PupilLevelStats& e = app.stats.At(pupil, level);
+        if (finished)
+            ++e.totalCount;
+        if (date > rule.passFrom) {
+            if (finished)
+                ++e.passWindowCount;
+            if constexpr (kSaturate) AddPoints(e.passWindowPoints, points); else e.passWindowPoints += points;
+        }
+        if (date > rule.overuseFrom) {
+            if (finished)
+                ++e.overuseWindowCount;
+            if constexpr (kSaturate) AddPoints(e.overuseWindowPoints, points); else e.overuseWindowPoints += points;
+        }
+        if constexpr (kSaturate) AddPoints(e.totalPoints, points); else e.totalPoints += points;
+        // Dated today: the date part of the serial is today's (dates below 0 never get here).
+        if (date >= today && date < tomorrow) {
+            if (finished)
+                e.todayCount += 1.0f;
+            if constexpr (kSaturate) AddPoints(e.todayPoints, points); else e.todayPoints += points;
+        }
+    }
+}
+
 } // namespace
 
 int BasePoints(const AppState& app, int seconds, int level)
@@ -147,12 +214,6 @@ Status RecomputeLevelStats(AppState& app)
 
     // Everything that depends only on the level is worked out once, not once per record: the window
     // starts and the points of each row of the points table.
-    struct LevelRule {
-        std::int64_t target = 0;
-        double passFrom = 0.0;
-        double overuseFrom = 0.0;
-        std::array<int, 6> rowPoints{};
-    };
     static constexpr std::array<int, 6> kRowBase{20, 10, 5, 3, 1, 0};
     std::array<LevelRule, kMaxLevels> rules;
     const double nowSerial = NowSerial(app);
@@ -165,63 +226,22 @@ Status RecomputeLevelStats(AppState& app)
         for (std::size_t row = 0; row < kRowBase.size(); ++row)
             rule.rowPoints[row] = MultiplyAndFloor(kRowBase[row], c.pointMultiplier);
     }
-    const double today = DateSerial(app.clock->Today());
-
     const LoadedScores& s = app.scores;
     std::size_t n = static_cast<std::size_t>(std::max(s.recordCount, 0));
     n = std::min({n, s.recDate.size(), s.recPupil.size(), s.recLevel.size(), s.recSeconds.size()});
-    const double* dates = s.recDate.data();
-    const std::int16_t* pupils = s.recPupil.data();
-    const std::int16_t* levels = s.recLevel.data();
-    const std::int32_t* times = s.recSeconds.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int level = levels[i];
-        const int pupil = pupils[i];
-        // Only a damaged file holds such records; they must never index the table.
-        if (level < 1 || level > 100 || pupil < 0 || pupil >= kMaxPupils)
-            continue;
-        const std::int64_t t = times[i];
-        const double date = dates[i];
-        const LevelRule& rule = rules[static_cast<std::size_t>(level)];
-        const bool finished = t < kFinishedBelow;
-        // The same rows as BaseFromTable, first match wins.
-        std::size_t row;
-        if (t >= kNoResultSeconds)
-            row = 5;
-        else if (2 * t <= rule.target)
-            row = 0;
-        else if (t <= rule.target)
-            row = 1;
-        else if (t < 2 * rule.target)
-            row = 2;
-        else if (t < 5 * rule.target)
-            row = 3;
-        else if (t < 10 * rule.target)
-            row = 4;
-        else
-            row = 5;
-        const int points = rule.rowPoints[row];
-
-        PupilLevelStats& e = app.stats.At(pupil, level);
-        if (finished)
-            ++e.totalCount;
-        if (date > rule.passFrom) {
-            if (finished)
-                ++e.passWindowCount;
-            AddPoints(e.passWindowPoints, points);
-        }
-        if (date > rule.overuseFrom) {
-            if (finished)
-                ++e.overuseWindowCount;
-            AddPoints(e.overuseWindowPoints, points);
-        }
-        AddPoints(e.totalPoints, points);
-        if (std::trunc(date) == today) {
-            if (finished)
-                e.todayCount += 1.0f;
-            AddPoints(e.todayPoints, points);
-        }
+    // Sums of at most n runs of this size cannot leave int; only absurd multipliers need the
+    // saturating sums.
+    std::int64_t largest = 0;
+    for (int level = 1; level <= 100; ++level) {
+        for (const int points : rules[static_cast<std::size_t>(level)].rowPoints)
+            largest = std::max(largest, std::abs(static_cast<std::int64_t>(points)));
     }
+    const bool sumsFit = largest * static_cast<std::int64_t>(n) <= std::numeric_limits<std::int32_t>::max();
+    const double today = DateSerial(app.clock->Today());
+    if (sumsFit)
+        AccumulateRecords<false>(app, n, rules.data(), today);
+    else
+        AccumulateRecords<true>(app, n, rules.data(), today);
     return {};
 }
 

@@ -7,17 +7,11 @@
 
 namespace {
 const PupilLevelStats kZeroStats{};
-}
+} // namespace
 
-LevelStatsTable::LevelStatsTable() : slots_(kMinSlots, Slot{kEmpty, kEmpty}) {}
+LevelStatsTable::LevelStatsTable() : slots_(kMinSlots, Slot{kEmpty, 0}) {}
 
-std::int32_t LevelStatsTable::KeyOf(int pupil, int level)
-{
-    assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
-    return static_cast<std::int32_t>(level * kMaxPupils + pupil);
-}
-
-std::size_t LevelStatsTable::SlotFor(std::int32_t key) const
+std::size_t LevelStatsTable::Probe(std::int32_t key) const
 {
     const Slot* index = slots_.data();
     const std::size_t mask = slots_.size() - 1;
@@ -30,66 +24,63 @@ std::size_t LevelStatsTable::SlotFor(std::int32_t key) const
     return i;
 }
 
-const PupilLevelStats& LevelStatsTable::Entry(std::int32_t index) const
-{
-    return blocks_[static_cast<std::size_t>(index >> kBlockShift)][static_cast<std::size_t>(index & (kBlockSize - 1))];
-}
-
-PupilLevelStats& LevelStatsTable::Entry(std::int32_t index)
-{
-    return blocks_[static_cast<std::size_t>(index >> kBlockShift)][static_cast<std::size_t>(index & (kBlockSize - 1))];
-}
-
 const PupilLevelStats& LevelStatsTable::At(int pupil, int level) const
 {
-    const std::int32_t key = KeyOf(pupil, level);
-    const Slot& s = slots_[SlotFor(key)];
-    return s.key == key ? Entry(s.entry) : kZeroStats;
+    assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
+    const std::int32_t key = level * kMaxPupils + pupil + 1;
+    const Slot s = slots_.data()[Probe(key)];
+    return s.key == key ? *EntryAt(s.entry) : kZeroStats;
 }
 
 PupilLevelStats& LevelStatsTable::At(int pupil, int level)
 {
-    const std::int32_t key = KeyOf(pupil, level);
-    std::size_t i = SlotFor(key);
-    if (slots_[i].key == key)
-        return Entry(slots_[i].entry);
+    assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
+    const std::int32_t key = level * kMaxPupils + pupil + 1;
+    std::size_t i = Probe(key);
+    Slot* index = slots_.data();
+    if (index[i].key == key)
+        return *EntryAt(index[i].entry);
 
-    // Keep the index at most half full so that probe runs stay short.
-    if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size()) {
+    // Linear probing stays short while the index is at most 70 % full.
+    if (static_cast<std::size_t>(count_ + 1) * 10 > slots_.size() * 7) {
         Grow();
-        i = SlotFor(key);
+        i = Probe(key);
+        index = slots_.data();
     }
-    const std::int32_t index = count_++;
-    if (static_cast<std::size_t>(index >> kBlockShift) == blocks_.size())
+    const std::int32_t entry = count_++;
+    if (static_cast<std::size_t>(entry >> kBlockShift) == blocks_.size()) {
         blocks_.emplace_back(static_cast<std::size_t>(kBlockSize));
-    entryKeys_.push_back(key);
-    slots_[i] = Slot{key, index};
-    PupilLevelStats& e = Entry(index);
-    e = PupilLevelStats{};
-    return e;
+        blockStarts_.push_back(blocks_.back().data());
+    }
+    index[i] = Slot{key, entry};
+    PupilLevelStats* e = EntryAt(entry);
+    *e = PupilLevelStats{};
+    return *e;
 }
 
 void LevelStatsTable::Grow()
 {
-    std::vector<Slot> bigger(slots_.size() * 2, Slot{kEmpty, kEmpty});
-    slots_.swap(bigger);
-    for (std::int32_t index = 0; index < count_; ++index)
-        slots_[SlotFor(entryKeys_[static_cast<std::size_t>(index)])] = Slot{entryKeys_[static_cast<std::size_t>(index)], index};
+    std::vector<Slot> old(slots_.size() * 2, Slot{kEmpty, 0});
+    slots_.swap(old);
+    for (const Slot& s : old) {
+        if (s.key != kEmpty)
+            slots_[Probe(s.key)] = s;
+    }
 }
 
 void LevelStatsTable::Clear()
 {
-    // An index grown once by a reader that touched every entry shrinks back, so one such pass does
-    // not make every later clear expensive.
+    // An index grown once by a reader that touched every entry shrinks back, so that one such pass
+    // does not make every later clear expensive.
     const std::size_t wanted = std::max(kMinSlots, std::bit_ceil(static_cast<std::size_t>(count_) * 2));
     if (slots_.size() > 4 * wanted)
         slots_.resize(wanted);
-    // All bits set is kEmpty in both fields.
-    std::memset(static_cast<void*>(slots_.data()), 0xFF, slots_.size() * sizeof(Slot));
+    std::memset(static_cast<void*>(slots_.data()), 0, slots_.size() * sizeof(Slot));
     // Blocks beyond what the last pass used (plus one spare) are given back.
     const std::size_t usedBlocks = (static_cast<std::size_t>(count_) + kBlockSize - 1) / kBlockSize;
-    if (blocks_.size() > usedBlocks + 1)
+    if (blocks_.size() > usedBlocks + 1) {
         blocks_.resize(usedBlocks + 1);
-    entryKeys_.clear();
+        blockStarts_.resize(usedBlocks + 1);
+    }
     count_ = 0;
 }

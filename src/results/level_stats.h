@@ -20,9 +20,9 @@ struct PupilLevelStats {
 //
 // The score file holds at most 20000 records, so at most 20000 of the million entries are ever
 // non-zero, and the table is rebuilt on every activation of the hub and the results screen. Only
-// entries that have been handed out for writing are stored (an open-addressing index over blocks
-// that never move), so clearing costs as much as the last recomputation touched, and references
-// returned by At stay valid until the next Clear.
+// entries handed out for writing are stored, in blocks that never move, and found through a small
+// open-addressing index; clearing resets only that index, and references returned by At stay valid
+// until the next Clear.
 class LevelStatsTable {
 public:
     LevelStatsTable();
@@ -37,24 +37,26 @@ public:
 
 private:
     struct Slot {
-        std::int32_t key;    // level * kMaxPupils + pupil, or kEmpty
-        std::int32_t entry;  // index into the entry blocks
+        std::int32_t key;     // level * kMaxPupils + pupil + 1, or kEmpty
+        std::int32_t entry;   // number of the entry in the blocks
     };
-    static constexpr std::int32_t kEmpty = -1;
-    static constexpr int kBlockShift = 12;  // 4096 entries per block
+    static constexpr std::int32_t kEmpty = 0;   // so that an index of zero bytes is empty
+    static constexpr int kBlockShift = 12;      // 4096 entries a block
     static constexpr int kBlockSize = 1 << kBlockShift;
     static constexpr std::size_t kMinSlots = 1024;
 
-    static std::int32_t KeyOf(int pupil, int level);
-    std::size_t SlotFor(std::int32_t key) const;  // the slot holding key, or the empty slot ending its run
-    const PupilLevelStats& Entry(std::int32_t index) const;
-    PupilLevelStats& Entry(std::int32_t index);
+    // The slot holding key, or the empty slot where it would go.
+    std::size_t Probe(std::int32_t key) const;
+    PupilLevelStats* EntryAt(std::int32_t entry) const
+    {
+        return blockStarts_[static_cast<std::size_t>(entry >> kBlockShift)] + (entry & (kBlockSize - 1));
+    }
     void Grow();
 
-    std::vector<Slot> slots_;                               // size a power of two
-    std::vector<std::int32_t> entryKeys_;                   // key of each created entry
+    std::vector<Slot> slots_;   // size a power of two, at most 70 % full
     // Each block is sized once and never resized, so its entries never move; blocks are kept
     // across Clear for reuse.
     std::vector<std::vector<PupilLevelStats>> blocks_;
+    std::vector<PupilLevelStats*> blockStarts_;   // data() of each block
     int count_ = 0;
 };
