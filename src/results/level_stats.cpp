@@ -68,6 +68,11 @@ void LevelStatsTable::Grow()
     }
 }
 
+std::size_t LevelStatsTable::HeldBytes() const
+{
+    return slots_.size() * sizeof(Slot) + blocks_.size() * static_cast<std::size_t>(kBlockSize) * sizeof(PupilLevelStats);
+}
+
 void LevelStatsTable::Clear()
 {
     // An index grown once by a reader that touched every entry shrinks back, so that one such pass

@@ -34,6 +34,8 @@ public:
     void Clear();
     // Entries created since the last Clear.
     int StoredEntries() const { return count_; }
+    // Bytes held by the index and the entry blocks.
+    std::size_t HeldBytes() const;
 
 private:
     struct Slot {
