@@ -1,0 +1,26 @@
+#include "startup/gui/all_forms_gui.h"
+
+#include "drill/main_frm_form.h"
+#include "hub/seisekitime1_form.h"
+#include "results/frm_syuuryou_form.h"
+#include "selection/namesel_form.h"
+#include "startup/gui/form_host_gui.h"
+
+namespace {
+
+template <class Form>
+FormFactory FactoryOf()
+{
+    return [](AppState& app, Navigator& navigator) -> QWidget* { return new Form(app, navigator); };
+}
+
+} // namespace
+
+void RegisterProgramForms(FormHost& host)
+{
+    host.RegisterFactory(FormId::NameSelection, FactoryOf<namesel>());
+    host.RegisterFactory(FormId::Hub, FactoryOf<seisekitime1>());
+    host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
+    host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
+    // The teacher tools (criteria editor, records manager) show as placeholders until they exist.
+}
