@@ -17,33 +17,44 @@ namespace {
 bool LevelInTable(int level) { return level >= 1 && level <= 100; }
 bool PupilInTable(int pupil) { return pupil >= 0 && pupil < kMaxPupils; }
 
-// The first row of the points table either compares twice the time with the target (the exact half)
-// or, on the results screen, the time with half the target rounded to the even neighbour.
-int BaseFromTable(std::int64_t t, std::int64_t target, bool halfRoundedToEven)
+// Base points of the rows of the points table, first match wins.
+constexpr std::array<int, 6> kRowBase{20, 10, 5, 3, 1, 0};
+
+// The row of the points table for a time against a target; `firstRow` is the outcome of the first
+// row's test, which the statistics and the results screen word differently.
+int TableRow(std::int64_t t, std::int64_t target, bool firstRow)
 {
     if (t >= kNoResultSeconds)
-        return 0;
-    bool firstRow;
-    if (halfRoundedToEven) {
-        const double half = static_cast<double>(target) / 2.0;
-        double rounded = std::floor(half);
-        if (half - rounded == 0.5 && std::fmod(rounded, 2.0) != 0.0)
-            rounded += 1.0;
-        firstRow = static_cast<double>(t) <= rounded;
-    } else {
-        firstRow = 2 * t <= target;
-    }
-    if (firstRow)
-        return 20;
-    if (t <= target)
-        return 10;
-    if (t < 2 * target)
         return 5;
+    if (firstRow)
+        return 0;
+    if (t <= target)
+        return 1;
+    if (t < 2 * target)
+        return 2;
     if (t < 5 * target)
         return 3;
     if (t < 10 * target)
-        return 1;
-    return 0;
+        return 4;
+    return 5;
+}
+
+// The statistics compare twice the time with the target (the exact half); the results screen
+// compares the time with half the target rounded to the even neighbour.
+bool InFirstRow(std::int64_t t, std::int64_t target, bool halfRoundedToEven)
+{
+    if (!halfRoundedToEven)
+        return 2 * t <= target;
+    const double half = static_cast<double>(target) / 2.0;
+    double rounded = std::floor(half);
+    if (half - rounded == 0.5 && std::fmod(rounded, 2.0) != 0.0)
+        rounded += 1.0;
+    return static_cast<double>(t) <= rounded;
+}
+
+int BaseFromTable(std::int64_t t, std::int64_t target, bool halfRoundedToEven)
+{
+    return kRowBase[static_cast<std::size_t>(TableRow(t, target, InFirstRow(t, target, halfRoundedToEven)))];
 }
 
 int MultiplyAndFloor(int basePoints, float multiplier)
@@ -97,7 +108,7 @@ struct LevelRule {
     std::array<int, 6> rowPoints{};   // points of each row of the points table
 };
 
-// Adds the loaded records to app.stats. The row tests are those of BaseFromTable.
+// Adds the loaded records to app.stats.
 template <bool kSaturate>
 void AccumulateRecords(AppState& app, std::size_t n, const LevelRule* rules, double today)
 {
@@ -117,21 +128,7 @@ void AccumulateRecords(AppState& app, std::size_t n, const LevelRule* rules, dou
         const double date = dates[i];
         const LevelRule& rule = rules[level];
         const bool finished = t < kFinishedBelow;
-        int row;
-        if (t >= kNoResultSeconds)
-            row = 5;
-        else if (2 * t <= rule.target)
-            row = 0;
-        else if (t <= rule.target)
-            row = 1;
-        else if (t < 2 * rule.target)
-            row = 2;
-        else if (t < 5 * rule.target)
-            row = 3;
-        else if (t < 10 * rule.target)
-            row = 4;
-        else
-            row = 5;
+        const int row = TableRow(t, rule.target, 2 * t <= rule.target);
         const int points = rule.rowPoints[static_cast<std::size_t>(row)];
 
         PupilLevelStats& e = app.stats.At(pupil, level);
@@ -214,7 +211,6 @@ Status RecomputeLevelStats(AppState& app)
 
     // Everything that depends only on the level is worked out once, not once per record: the window
     // starts and the points of each row of the points table.
-    static constexpr std::array<int, 6> kRowBase{20, 10, 5, 3, 1, 0};
     std::array<LevelRule, kMaxLevels> rules;
     const double nowSerial = NowSerial(app);
     for (int level = 1; level <= 100; ++level) {

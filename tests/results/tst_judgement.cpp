@@ -61,6 +61,12 @@ private slots:
         QCOMPARE(BasePoints(f.app, seconds, 1), base);
         QCOMPARE(DisplayBasePoints(f.app, seconds, 1), displayBase);
         QCOMPARE(RunPoints(f.app, seconds, 1), points);
+
+        // The recomputation counts the same points for a stored run.
+        f.WriteScores({JudgementFixture::Rec(7, 1, seconds, f.Today())});
+        QVERIFY(RecomputeLevelStats(f.app).ok());
+        QCOMPARE(std::as_const(f.app).stats.At(7, 1).totalPoints, points);
+        QCOMPARE(std::as_const(f.app).stats.At(7, 1).totalCount, std::int16_t(seconds < 5000 ? 1 : 0));
     }
 
     // Window and today tests against the fake clock's 2026-12-12 at the given time of day.
