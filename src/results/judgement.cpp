@@ -256,6 +256,8 @@ Status RecordRunResult(AppState& app, int level)
         if (index < app.scores.bestSeconds.size()) {
             if (t < app.scores.bestSeconds[index]) {
                 app.newPersonalBest = true;
+                if (app.scores.bestSeconds[index] == 99999)
+                    app.scores.bestTouched.push_back(static_cast<std::int32_t>(index));
                 app.scores.bestSeconds[index] = t;
             }
         } else if (t < 99999) {

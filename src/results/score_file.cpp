@@ -282,11 +282,18 @@ QByteArray SchoolCodeBytes(const QString& code)
     return again.ok() ? again.value() : QByteArray(5, ' ');
 }
 
-// Every best time back to "none", reusing the table's memory: one row by hand, then the rows
-// copied in doubling blocks, which runs at memory speed whatever the optimiser does.
-void ResetBestTimes(std::vector<std::int32_t>& best)
+// Every best time back to "none". The table has a million entries but a load touches at most
+// 20000, so after the first load only the touched ones are reset.
+void ResetBestTimes(std::vector<std::int32_t>& best, std::vector<std::int32_t>& touched)
 {
     const size_t size = size_t(kMaxPupils) * kMaxLevels;
+    if (best.size() == size) {
+        for (const std::int32_t index : touched)
+            best[size_t(index)] = kNoTime;
+        touched.clear();
+        return;
+    }
+    touched.clear();
     best.resize(size);
     std::int32_t* data = best.data();
     std::fill(data, data + kMaxPupils, kNoTime);
@@ -427,7 +434,7 @@ Status LoadScoreRecords(AppState& app)
         return Status::Failure(read.error());
     const std::vector<ScoreRecordFields>& rows = read.value();
 
-    ResetBestTimes(s.bestSeconds);
+    ResetBestTimes(s.bestSeconds, s.bestTouched);
     s.recDate.resize(rows.size());
     s.recPupil.resize(rows.size());
     s.recLevel.resize(rows.size());
@@ -441,9 +448,13 @@ Status LoadScoreRecords(AppState& app)
             continue;
         if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
             continue;
-        std::int32_t& b = best[r.level * kMaxPupils + r.pupilNumber];
-        if (r.seconds < b)
+        const std::int32_t index = r.level * kMaxPupils + r.pupilNumber;
+        std::int32_t& b = best[index];
+        if (r.seconds < b) {
+            if (b == kNoTime)
+                s.bestTouched.push_back(index);
             b = r.seconds;
+        }
         if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
             continue;
         s.recDate[kept] = r.playDate;
@@ -458,13 +469,13 @@ Status LoadScoreRecords(AppState& app)
     s.recSeconds.resize(kept);
     s.recordCount = static_cast<int>(kept);
 
+    // The best of each level over pupils 1..1000; every entry not touched holds "none".
     s.levelBestSeconds.fill(kNoTime);
-    for (int level = 1; level < kMaxLevels; ++level) {
-        const std::int32_t* row = best + level * kMaxPupils;
-        std::int32_t m = kNoTime;
-        for (int pupil = 1; pupil <= 1000; ++pupil)
-            m = std::min(m, row[pupil]);
-        s.levelBestSeconds[level] = m;
+    for (const std::int32_t index : s.bestTouched) {
+        const int level = index / kMaxPupils;
+        const int pupil = index % kMaxPupils;
+        if (level >= 1 && pupil >= 1 && pupil <= 1000)
+            s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], best[index]);
     }
     return {};
 }

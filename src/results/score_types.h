@@ -32,6 +32,9 @@ struct LoadedScores {
     std::vector<std::int32_t> recSeconds;
     // bestSeconds[level * kMaxPupils + pupil], 99999 when none.
     std::vector<std::int32_t> bestSeconds;
+    // The entries of bestSeconds that hold a time, so that the next load resets only those. Whoever
+    // writes a best time outside the load adds its index here.
+    std::vector<std::int32_t> bestTouched;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
     ScoreRecord workBuffer; // shared by the writer, the loader and the records manager
 };

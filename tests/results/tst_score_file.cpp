@@ -302,10 +302,12 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, best);
         QFETCH(int, levelBest);
+        // A previous load's values must not leak into this one: load a file whose records give
+        // this row's entry, its neighbours and pupil 0 / level 0 a best of 7 first.
+        WriteMain(Concat({Rec(pupil, level, 7), Rec(5, 1, 7), Rec(1000, 4, 7), Rec(0, 3, 7), Rec(5, 0, 7)}));
+        QVERIFY(LoadScoreRecords(app).ok());
+        QCOMPARE(Best(app, 5, 1), 7);
         WriteMain(file);
-        // A previous load's values must not leak into this one.
-        app.scores.bestSeconds.assign(size_t(kMaxPupils) * kMaxLevels, 7);
-        app.scores.levelBestSeconds.fill(7);
         const Status s = LoadScoreRecords(app);
         QVERIFY2(s.ok(), qPrintable(s.error()));
         QCOMPARE(app.scores.recordCount, count);
