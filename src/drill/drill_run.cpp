@@ -25,11 +25,15 @@ void CallHook(const F& hook, Args&&... args)
 }
 
 // The clock restarts at 0 at midnight; a run or a session that spans midnight still counts forward.
+// A start held in single precision can lie a few milliseconds after the clock reading it was taken
+// from; that small step back is no midnight.
 double SinceOnClock(double now, double start)
 {
     double d = now - start;
-    if (d < 0)
+    if (d < -kSecondsPerDay / 2)
         d += kSecondsPerDay;
+    else if (d < 0)
+        d = 0;
     return d;
 }
 
@@ -395,7 +399,10 @@ void DrillRun::ShowResultsAfterPause(double seconds)
 {
     qint64 reference = app_.clock->MonotonicMs();
     int steps = 0;
-    for (;;) {
+    // Each pass waits a few milliseconds, so a counter that never moved would otherwise hold the
+    // pupil here for good; this many passes are far more than any pause needs.
+    constexpr int kMaxPasses = 20000;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
         const qint64 now = app_.clock->MonotonicMs();
         if (now - reference > 10) {
             ++steps;

@@ -216,7 +216,7 @@ void MainFrm::BuildProblemArea()
     makeDots(Shape4, u"Shape4"_s, 3, Picture2, right, top + rowStep);
     makeDots(Shape5, u"Shape5"_s, 6, Picture1, right - solutionLeft, 2);
 
-    Label4 = Text(Picture2, u"Label4"_s, u"紙に筆算して求めなさい"_s, GothicFont(20));
+    Label4 = Text(Picture2, u"Label4"_s, u"紙に筆算して求めなさい"_s, GothicFont(18));
     Label4->setWordWrap(true);
     Label4->setGeometry(16, top + 10, right - width - 30, 2 * rowStep);
 

@@ -30,6 +30,7 @@ struct DrillRig {
     QList<int> recordedSeconds;      // app.seconds at each recording
     Status recordStatus;             // a failure here stands for a failed recording
     std::function<void()> onEvents;  // runs where the run lets events run
+    qint64 pauseStepMs = 3;          // how far the counter moves in one wait of the pause
     qint64 waitingAtMs = -1;
     qint64 resultsAtMs = -1;
     std::unique_ptr<DrillRun> run;
@@ -62,7 +63,7 @@ struct DrillRig {
     {
         DrillHooks h;
         h.letEventsRun = [this] { if (onEvents) onEvents(); };
-        h.pauseStep = [this] { clock.monotonicMs += 3; };
+        h.pauseStep = [this] { clock.monotonicMs += pauseStepMs; };
         h.playCorrect = PlayCorrectSound;
         h.playWrong = PlayWrongSound;
         h.playWarning = PlayWarningSound;

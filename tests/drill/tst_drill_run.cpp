@@ -444,6 +444,19 @@ private slots:
         QCOMPARE(rig.app.timeUp, 0);
     }
 
+    void tickRightAfterTheStart()
+    {
+        // 36000.003 s is held as the single-precision 36000.0039 s: the start lies after the clock.
+        DrillRig rig(40, 60);
+        rig.clock.now = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0, 3));
+        rig.Start();
+        QVERIFY(double(rig.app.drillStartTime) > rig.clock.SecondsSinceMidnight());
+        rig.run->Tick();
+        QCOMPARE(rig.app.elapsedSeconds, 0);
+        QCOMPARE(rig.app.timeUp, 0);
+        QCOMPARE(rig.Records(), 0);
+    }
+
     void failedRecordingEndsTheProgram()
     {
         DrillRig rig;
@@ -458,6 +471,17 @@ private slots:
         QVERIFY(rig.shell.messages[0].text.contains(u"成績累積データ.dat に書き込めません。"_s));
         QVERIFY(!rig.calls.contains(u"showWaiting"_s));
         QVERIFY(!rig.calls.contains(u"showResults"_s));
+    }
+
+    void pauseEndsEvenIfTheCounterStands()
+    {
+        DrillRig rig;
+        rig.pauseStepMs = 0;
+        rig.Start();
+        for (int i = 0; i < 5; ++i)
+            rig.AnswerRight();
+        QCOMPARE(rig.calls.last(), u"showResults"_s);
+        QCOMPARE(rig.Records(), 1);
     }
 
     void unwritableScoreFileEndsTheProgram()

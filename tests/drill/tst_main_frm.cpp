@@ -1,0 +1,192 @@
+#include "drill_rig.h"
+#include "support/fake_navigator.h"
+
+#include "drill/main_frm_form.h"
+#include "startup/gui/screen_gui.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+double TwoDigit(int v) { return DrawFor(v, 90, 10); }
+double Places(int v) { return DrawFor(v, 4, 0); }
+
+// Right edge of a child, in the drill panel's coordinates.
+int RightOnPanel(const QWidget* w, const QWidget* panel)
+{
+    return w->mapTo(panel, QPoint(w->width(), 0)).x();
+}
+int CentreOnPanel(const QWidget* w, const QWidget* panel)
+{
+    return w->mapTo(panel, QPoint(w->width() / 2, 0)).x();
+}
+
+void TypeOn(QWidget* w, const QString& ascii)
+{
+    for (QChar c : ascii)
+        QTest::keyClick(w, c.toLatin1());
+}
+
+} // namespace
+
+class TestMainFrm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void controlsAndLayout()
+    {
+        DrillRig rig;
+        rig.random.script = {TwoDigit(47), TwoDigit(34), Places(3), Places(3)};  // 0.047 x 0.034
+        FakeNavigator nav;
+        MainFrm form(rig.app, nav);
+        form.show();
+        form.FormActivate();
+        QCOMPARE(form.windowTitle(), u"Vantrel"_s);
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 192, 192));
+        auto* panel = form.findChild<QWidget*>(u"Picture2"_s);
+        QVERIFY(panel);
+        QCOMPARE(panel->size(), QSize(1024, 768));
+        QCOMPARE(panel->palette().color(QPalette::Window), QColor(255, 255, 192));
+
+        auto* factor = form.findChild<QLabel*>(u"Label1(0)"_s);
+        auto* multiplier = form.findChild<QLabel*>(u"Label1(1)"_s);
+        auto* ones = form.findChild<QLabel*>(u"Label1(2)"_s);
+        auto* tens = form.findChild<QLabel*>(u"Label1(3)"_s);
+        auto* product = form.findChild<QLabel*>(u"Label2"_s);
+        QVERIFY(factor && multiplier && ones && tens && product);
+        QCOMPARE(factor->text(), u"0047"_s);
+        QCOMPARE(multiplier->text(), u"0034"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"Label1(4)"_s)->text(), u"×"_s);
+        QCOMPARE(factor->font().family(), u"ＭＳ 明朝"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"Label1(4)"_s)->font().family(), u"ＭＳ ゴシック"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"inputLabel"_s)->font().pointSizeF(), 80.25);
+        QVERIFY(!ones->isVisibleTo(&form));
+        QVERIFY(!product->isVisibleTo(&form));
+        QVERIFY(!form.findChild<QWidget*>(u"Commandkakunin"_s)->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QLabel*>(u"Label4"_s)->text(), u"紙に筆算して求めなさい"_s);
+
+        // Digit columns line up: factors, partial products (the tens one a column to the left)
+        // and product, and each dot lies between the right digit columns.
+        const int col = QFontMetrics(factor->font()).horizontalAdvance(u'0');
+        const int right = RightOnPanel(factor, panel);
+        QCOMPARE(RightOnPanel(multiplier, panel), right);
+        QCOMPARE(RightOnPanel(ones, panel), right);
+        QCOMPARE(RightOnPanel(tens, panel), right - col);
+        QCOMPARE(RightOnPanel(product, panel), right);
+        auto* dot3 = form.findChild<QWidget*>(u"Shape3(3)"_s);
+        auto* dot4 = form.findChild<QWidget*>(u"Shape4(3)"_s);
+        auto* dot5 = form.findChild<QWidget*>(u"Shape5(6)"_s);
+        QVERIFY(dot3->isVisibleTo(&form));
+        QVERIFY(dot4->isVisibleTo(&form));
+        QVERIFY(!form.findChild<QWidget*>(u"Shape3(1)"_s)->isVisibleTo(&form));
+        QCOMPARE(CentreOnPanel(dot3, panel), right - 3 * col);
+        QCOMPARE(CentreOnPanel(dot4, panel), right - 3 * col);
+        QCOMPARE(CentreOnPanel(dot5, panel), right - 6 * col);
+        QVERIFY(dot3->y() > factor->y() && dot3->y() < factor->y() + factor->height());
+
+        auto* tick = form.findChild<QTimer*>(u"sTimer1"_s);
+        auto* minutes = form.findChild<QTimer*>(u"sTimer2"_s);
+        QCOMPARE(tick->interval(), 1000);
+        QVERIFY(tick->isActive());
+        QCOMPARE(minutes->interval(), 10000);
+        QVERIFY(minutes->isActive());
+        for (int i = 10; i <= 39; ++i)
+            QVERIFY(form.findChild<QWidget*>(u"sPicture3(%1)"_s.arg(i))->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QWidget*>(u"sPicture3(10)"_s)->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(form.findChild<QWidget*>(u"sPicture3(25)"_s)->palette().color(QPalette::Window), QColor(192, 192, 0));
+        QCOMPARE(form.findChild<QWidget*>(u"sPicture3(39)"_s)->palette().color(QPalette::Window), QColor(192, 0, 0));
+        QCOMPARE(form.findChild<QPushButton*>(u"Command2"_s)->text(), u"ギブアップ（後5回）"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"sLabel9"_s)->text(), u"5"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"sLabel8"_s)->text(), u"レベル１"_s);
+        QVERIFY(!form.findChild<QWidget*>(u"sPicture2"_s)->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QLabel*>(u"lblsss1"_s)->text(), u"成績記録中"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"lblsss2"_s)->text(), u"時間切れ"_s);
+    }
+
+    void wholeRunWithTheKeyboard()
+    {
+        DrillRig rig;
+        rig.clock.autoAdvanceMs = 25;  // lets the pause before the results screen come to its end
+        FakeNavigator nav;
+        MainFrm form(rig.app, nav);
+        form.show();
+        form.FormActivate();
+        rig.run.reset();  // the form has its own run
+        DrillRun& run = form.Run();
+        auto* input = form.findChild<QLabel*>(u"inputLabel"_s);
+        auto* hint = form.findChild<QLabel*>(u"Label3"_s);
+        auto* giveUp = form.findChild<QPushButton*>(u"Command2"_s);
+
+        // A wrong answer, typed with a key that reached the give-up button: the form takes it.
+        TypeOn(&form, u"12"_s);
+        QCOMPARE(input->text(), u"12"_s);
+        QTest::keyClick(giveUp, Qt::Key_Space);
+        QVERIFY(hint->isVisibleTo(&form));
+        QVERIFY(form.findChild<QLabel*>(u"Label2"_s)->isVisibleTo(&form));
+        QCOMPARE(rig.Played(u"machigai.wav"_s), 1);
+        QVERIFY(rig.shell.messages.isEmpty());
+        QVERIFY(!nav.calls.contains(u"ShowHub"_s));
+        QTest::keyClick(&form, Qt::Key_Up);
+        QCOMPARE(input->text(), QString());
+        TypeOn(&form, u"+1+"_s);
+        QVERIFY(hint->isVisibleTo(&form));
+        TypeOn(&form, u"+"_s);
+        QVERIFY(!hint->isVisibleTo(&form));
+
+        for (int i = 0; i < 4; ++i) {
+            const Problem& p = run.CurrentProblem();
+            QString answer = p.productText;
+            answer.insert(answer.size() - p.multiplicandPlaces - p.multiplierPlaces, u'.');
+            TypeOn(&form, answer);
+            QCOMPARE(input->text(), answer);
+            QTest::keyClick(&form, Qt::Key_Space);
+        }
+        QCOMPARE(form.findChild<QLabel*>(u"sLabel9"_s)->text(), u"1"_s);
+
+        // Thirty seconds pass; the one-second timer shows them with the penalty.
+        rig.clock.Advance(30);
+        QTRY_COMPARE(form.findChild<QLabel*>(u"sLabel10"_s)->text(), u"90"_s);
+
+        const Problem& p = run.CurrentProblem();
+        QString answer = p.productText;
+        answer.insert(answer.size() - p.multiplicandPlaces - p.multiplierPlaces, u'.');
+        TypeOn(&form, answer);
+        QTest::keyClick(&form, Qt::Key_Backspace);
+        TypeOn(&form, answer.right(1));
+        QTest::keyClick(&form, Qt::Key_Space);
+
+        QCOMPARE(rig.Played(u"seikai.wav"_s), 5);
+        QCOMPARE(nav.calls, (QStringList{u"UnloadWaiting"_s, u"ShowWaiting"_s, u"UnloadDrill"_s, u"ShowResults"_s}));
+        QCOMPARE(rig.app.seconds, 90);
+        QCOMPARE(rig.ScoreRecords(), (QList<QList<int>>{{12, 1, 90}}));
+        QVERIFY(form.findChild<QWidget*>(u"sPicture2"_s)->isVisibleTo(&form));
+        QVERIFY(form.findChild<QWidget*>(u"lblsss1"_s)->isVisibleTo(&form));
+        QVERIFY(!form.findChild<QTimer*>(u"sTimer1"_s)->isActive());
+    }
+
+    void giveUpGoesBackToTheHub()
+    {
+        DrillRig rig;
+        FakeNavigator nav;
+        nav.hubLoaded = true;
+        MainFrm form(rig.app, nav);
+        form.show();
+        form.FormActivate();
+        QCOMPARE(nav.calls, (QStringList{u"UnloadHub"_s, u"UnloadWaiting"_s}));
+        QTest::mouseClick(form.findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(rig.shell.messages.size(), 1);
+        QCOMPARE(rig.shell.messages[0].text, u"ギブアップできるのはあと4回です"_s);
+        QCOMPARE(nav.calls.mid(2), (QStringList{u"ShowHub"_s, u"UnloadDrill"_s}));
+        QCOMPARE(rig.GiveUpFile(), QByteArray("#2026-12-12#\r\n"));
+        QCOMPARE(rig.ScoreRecords(), QList<QList<int>>{});
+        QVERIFY(!form.findChild<QTimer*>(u"sTimer1"_s)->isActive());
+    }
+};
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_main_frm.moc"
