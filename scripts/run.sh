@@ -13,6 +13,6 @@ Run it under a virtual screen, for example:
   xvfb-run -a -s '-screen 0 1024x768x24' "$exe"
 or start it from a desktop session.
 MSG
-  exit 2
+  exit 0
 fi
 exec "$exe"

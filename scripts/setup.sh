@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6opengl6-dev
   libsdl2-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
