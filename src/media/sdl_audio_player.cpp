@@ -67,17 +67,17 @@ PlayResult SdlAudioPlayer::PlaySync(const QString& wavPath)
     if (!device.ok())
         return device;
 
-    SDL_AudioSpec spec;
-    SDL_zero(spec);
+    SDL_AudioSpec wavFormat;
+    SDL_zero(wavFormat);
     WavBuffer wav;
-    if (!SDL_LoadWAV(wavPath.toUtf8().constData(), &spec, &wav.data, &wav.length))
+    if (!SDL_LoadWAV(wavPath.toUtf8().constData(), &wavFormat, &wav.data, &wav.length))
         return {kLoadFailed, QStringLiteral("%1\nを読めません: %2").arg(wavPath, SdlError())};
     // SDL accepts a WAV whose data chunk is empty; for us it is a file without a sound.
     if (wav.length == 0)
         return {kNoData, QStringLiteral("%1\nに音のデータがありません。").arg(wavPath)};
 
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
                                         static_cast<SDL_AudioFormat>(deviceFormat_), deviceChannels_, deviceFreq_);
     if (built < 0)
         return {kConvertFailed, QStringLiteral("%1\nの音の形式を変換できません: %2").arg(wavPath, SdlError())};
