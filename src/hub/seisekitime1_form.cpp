@@ -408,9 +408,11 @@ void seisekitime1::BuildLevelColumns()
 void seisekitime1::PlaceFixedPanels()
 {
     CentreInParent(Picture3);
+    // A little wider than the columns; on a screen no wider than the columns it starts at the left
+    // edge, so that the start of each line of the page is never cut off.
     const int pageWidth = static_cast<int>(Picture3->width() * 1.02);
-    WebBrowser2->setGeometry(Picture3->x() + (Picture3->width() - pageWidth) / 2, Picture3->y() + Tw(kBrowserTop),
-                             pageWidth, Tw(kBrowserHeight));
+    const int pageLeft = std::max(0, Picture3->x() + (Picture3->width() - pageWidth) / 2);
+    WebBrowser2->setGeometry(pageLeft, Picture3->y() + Tw(kBrowserTop), pageWidth, Tw(kBrowserHeight));
     Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
     Label20->setGeometry(0, Tw(120), width(), Tw(600));
     ProgressBar2->setGeometry(width() / 4, Tw(780), width() / 2, Tw(240));
