@@ -115,7 +115,7 @@ void BM_LoadScoreRecords(benchmark::State& state)
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(f.app.scores.bestSeconds.data());
+        benchmark::DoNotOptimize(BestSeconds(f.app.scores, 1, 1));
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
     ReportPeakMemory(state);

@@ -105,7 +105,7 @@ void BM_RecomputeLevelStats(benchmark::State& state)
     state.counters["records"] = f.app.scores.recordCount;
     state.counters["entries"] = f.app.stats.StoredEntries();
     state.counters["table_kB"] = static_cast<double>(f.app.stats.HeldBytes()) / 1024.0;
-    state.counters["best_kB"] = static_cast<double>(f.app.scores.bestSeconds.size() * sizeof(std::int32_t)) / 1024.0;
+    state.counters["best_kB"] = static_cast<double>(f.app.scores.best.HeldBytes()) / 1024.0;
 }
 
 // The score-file load alone (read, decode, columns and best times), to show what the sums add.

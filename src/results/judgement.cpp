@@ -24,19 +24,17 @@ constexpr std::array<int, 6> kRowBase{20, 10, 5, 3, 1, 0};
 // row's test, which the statistics and the results screen word differently.
 int TableRow(std::int64_t t, std::int64_t target, bool firstRow)
 {
-    if (t >= kNoResultSeconds)
-        return 5;
-    if (firstRow)
-        return 0;
-    if (t <= target)
-        return 1;
-    if (t < 2 * target)
-        return 2;
-    if (t < 5 * target)
-        return 3;
-    if (t < 10 * target)
-        return 4;
-    return 5;
+    // The rows are tested from the last to the first, each later test overriding, so that the
+    // statistics over randomly spread times run without a mispredicted branch per record. The first
+    // test that holds in the order no result, first row, 1, 2, 3, 4 decides, as in the table.
+    int row = 5;
+    row = t < 10 * target ? 4 : row;
+    row = t < 5 * target ? 3 : row;
+    row = t < 2 * target ? 2 : row;
+    row = t <= target ? 1 : row;
+    row = firstRow ? 0 : row;
+    row = t >= kNoResultSeconds ? 5 : row;
+    return row;
 }
 
 // The statistics compare twice the time with the target (the exact half); the results screen
@@ -108,49 +106,52 @@ struct LevelRule {
     std::array<int, 6> rowPoints{};   // points of each row of the points table
 };
 
-// Adds the loaded records to app.stats.
+// Adds the loaded records to app.stats, whose entries the load has already numbered. The window
+// tests decide how much each record adds rather than whether it adds, so that randomly dated records
+// do not cost a mispredicted branch each.
 template <bool kSaturate>
 void AccumulateRecords(AppState& app, std::size_t n, const LevelRule* rules, double today)
 {
     const LoadedScores& s = app.scores;
     const double* dates = s.recDate.data();
-    const std::int16_t* pupils = s.recPupil.data();
     const std::int16_t* levels = s.recLevel.data();
     const std::int32_t* times = s.recSeconds.data();
+    const std::int32_t* entries = s.recEntry.data();
     const double tomorrow = today + 1.0;
+    const auto add = [](std::int32_t& sum, int points) {
+        if constexpr (kSaturate) AddPoints(sum, points); else sum += points;
+    };
+    // The entry of a record a few ahead is fetched while this one is added; over many pupils and
+    // levels the entries are spread wider than the cache.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&app.stats.Entry(entries[i + kAhead]));
         const int level = levels[i];
-        const int pupil = pupils[i];
-        // Only a damaged file holds such records; they must never index the table.
-        if (level < 1 || level > 100 || pupil < 0 || pupil >= kMaxPupils)
+        // Only a damaged file holds such records; the load never hands them on.
+        if (level < 1 || level > 100)
             continue;
         const std::int64_t t = times[i];
         const double date = dates[i];
         const LevelRule& rule = rules[level];
-        const bool finished = t < kFinishedBelow;
+        const int finished = t < kFinishedBelow ? 1 : 0;
         const int row = TableRow(t, rule.target, 2 * t <= rule.target);
         const int points = rule.rowPoints[static_cast<std::size_t>(row)];
-
-        PupilLevelStats& e = app.stats.At(pupil, level);
-        if (finished)
-            ++e.totalCount;
-        if (date > rule.passFrom) {
-            if (finished)
-                ++e.passWindowCount;
-            if constexpr (kSaturate) AddPoints(e.passWindowPoints, points); else e.passWindowPoints += points;
-        }
-        if (date > rule.overuseFrom) {
-            if (finished)
-                ++e.overuseWindowCount;
-            if constexpr (kSaturate) AddPoints(e.overuseWindowPoints, points); else e.overuseWindowPoints += points;
-        }
-        if constexpr (kSaturate) AddPoints(e.totalPoints, points); else e.totalPoints += points;
+        const bool inPass = date > rule.passFrom;
+        const bool inOveruse = date > rule.overuseFrom;
         // Dated today: the date part of the serial is today's (dates below 0 never get here).
-        if (date >= today && date < tomorrow) {
-            if (finished)
-                e.todayCount += 1.0f;
-            if constexpr (kSaturate) AddPoints(e.todayPoints, points); else e.todayPoints += points;
-        }
+        const bool isToday = date >= today && date < tomorrow;
+
+        PupilLevelStats& e = app.stats.Entry(entries[i]);
+        e.totalCount = static_cast<std::int16_t>(e.totalCount + finished);
+        add(e.totalPoints, points);
+        e.passWindowCount = static_cast<std::int16_t>(e.passWindowCount + (inPass ? finished : 0));
+        add(e.passWindowPoints, inPass ? points : 0);
+        e.overuseWindowCount = static_cast<std::int16_t>(e.overuseWindowCount + (inOveruse ? finished : 0));
+        add(e.overuseWindowPoints, inOveruse ? points : 0);
+        // Adding 0.0f leaves the count as it is: it starts at +0 and only ever grows by whole ones.
+        e.todayCount += isToday && finished ? 1.0f : 0.0f;
+        add(e.todayPoints, isToday ? points : 0);
     }
 }
 
@@ -204,10 +205,11 @@ bool IsDatedToday(const AppState& app, double playDate)
 
 Status RecomputeLevelStats(AppState& app)
 {
-    app.stats.Clear();
     const Status loaded = LoadScoreRecords(app);
-    if (!loaded)
+    if (!loaded) {
+        app.stats.Clear();
         return loaded;
+    }
 
     // Everything that depends only on the level is worked out once, not once per record: the window
     // starts and the points of each row of the points table.
@@ -224,7 +226,9 @@ Status RecomputeLevelStats(AppState& app)
     }
     const LoadedScores& s = app.scores;
     std::size_t n = static_cast<std::size_t>(std::max(s.recordCount, 0));
-    n = std::min({n, s.recDate.size(), s.recPupil.size(), s.recLevel.size(), s.recSeconds.size()});
+    n = std::min({n, s.recDate.size(), s.recLevel.size(), s.recSeconds.size(), s.recEntry.size()});
+    // Every pupil and level of the load gets its (zero) entry under the load's numbering.
+    app.stats.ResetTo(s.best.Numbering());
     // Sums of at most n runs of this size cannot leave int; only absurd multipliers need the
     // saturating sums.
     std::int64_t largest = 0;
@@ -252,18 +256,8 @@ Status RecordRunResult(AppState& app, int level)
         const LevelCriteria& c = app.criteria[static_cast<std::size_t>(level)];
         app.alreadyCleared = before.totalCount >= c.clearCount && before.totalPoints >= c.clearPoints;
 
-        const std::size_t index = static_cast<std::size_t>(level) * kMaxPupils + static_cast<std::size_t>(pupil);
-        if (index < app.scores.bestSeconds.size()) {
-            if (t < app.scores.bestSeconds[index]) {
-                app.newPersonalBest = true;
-                if (app.scores.bestSeconds[index] == 99999)
-                    app.scores.bestTouched.push_back(static_cast<std::int32_t>(index));
-                app.scores.bestSeconds[index] = t;
-            }
-        } else if (t < 99999) {
-            // Nothing loaded yet: the previous best is "none" (99999).
+        if (app.scores.best.Lower(pupil, level, t))
             app.newPersonalBest = true;
-        }
     }
 
     const Status appended = AppendScoreRecord(app);

@@ -1,7 +1,10 @@
 #pragma once
+#include "results/pupil_level_index.h"
 #include "results/score_types.h"
 
+#include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Counts and points of one pupil on one level, rebuilt from the score file.
@@ -22,40 +25,71 @@ struct PupilLevelStats {
 // non-zero, and the table is rebuilt on every activation of the hub and the results screen. Only
 // entries handed out for writing are stored, in blocks that never move, and found through a small
 // open-addressing index; clearing resets only that index, and references returned by At stay valid
-// until the next Clear.
+// until the next Clear or ResetTo.
 class LevelStatsTable {
 public:
-    LevelStatsTable();
+    LevelStatsTable() = default;
     // A zero entry when nothing has been written there since the last Clear.
-    const PupilLevelStats& At(int pupil, int level) const;
+    const PupilLevelStats& At(int pupil, int level) const
+    {
+        assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
+        const std::int32_t key = level * kMaxPupils + pupil;
+        if (numbering_) {
+            const std::int32_t entry = numbering_->Find(key);
+            if (entry != PupilLevelIndex::kNone)
+                return *EntryAt(entry);
+        }
+        const std::int32_t extra = extra_.Find(key);
+        return extra == PupilLevelIndex::kNone ? kZero : *EntryAt(base_ + extra);
+    }
     // Creates the entry (zero) on first use after a Clear.
-    PupilLevelStats& At(int pupil, int level);
+    PupilLevelStats& At(int pupil, int level)
+    {
+        assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
+        const std::int32_t key = level * kMaxPupils + pupil;
+        if (numbering_) {
+            const std::int32_t entry = numbering_->Find(key);
+            if (entry != PupilLevelIndex::kNone)
+                return *EntryAt(entry);
+        }
+        const std::int32_t entry = base_ + extra_.Insert(key);
+        return entry < count_ ? *EntryAt(entry) : NewEntry(entry);
+    }
     // Every entry reads as zero again.
     void Clear();
+    // Every entry reads as zero again, and the keys of `numbering` are stored, zero, under its entry
+    // numbers, so that a pass that already numbered its records writes them through Entry.
+    void ResetTo(std::shared_ptr<const PupilLevelIndex> numbering);
+    // Entry `entry` of the numbering given to ResetTo.
+    PupilLevelStats& Entry(std::int32_t entry)
+    {
+        assert(entry >= 0 && entry < count_);
+        return *EntryAt(entry);
+    }
     // Entries created since the last Clear.
     int StoredEntries() const { return count_; }
     // Bytes held by the index and the entry blocks.
     std::size_t HeldBytes() const;
 
 private:
-    struct Slot {
-        std::int32_t key;     // level * kMaxPupils + pupil + 1, or kEmpty
-        std::int32_t entry;   // number of the entry in the blocks
-    };
-    static constexpr std::int32_t kEmpty = 0;   // so that an index of zero bytes is empty
     static constexpr int kBlockShift = 12;      // 4096 entries a block
     static constexpr int kBlockSize = 1 << kBlockShift;
-    static constexpr std::size_t kMinSlots = 1024;
+    static const PupilLevelStats kZero;
 
-    // The slot holding key, or the empty slot where it would go.
-    std::size_t Probe(std::int32_t key) const;
     PupilLevelStats* EntryAt(std::int32_t entry) const
     {
         return blockStarts_[static_cast<std::size_t>(entry >> kBlockShift)] + (entry & (kBlockSize - 1));
     }
-    void Grow();
+    PupilLevelStats& NewEntry(std::int32_t entry);
 
-    std::vector<Slot> slots_;   // size a power of two, at most 70 % full
+    void EnsureBlocks(int entries);
+    void ReleaseSpareBlocks();
+
+    // The numbering adopted by ResetTo (shared with its maker, never changed), and the entries
+    // added after it, numbered from base_ on: entry base_ + n is number n of extra_.
+    std::shared_ptr<const PupilLevelIndex> numbering_;
+    PupilLevelIndex extra_;
+    std::int32_t base_ = 0;
     // Each block is sized once and never resized, so its entries never move; blocks are kept
     // across Clear for reuse.
     std::vector<std::vector<PupilLevelStats>> blocks_;

@@ -282,26 +282,34 @@ QByteArray SchoolCodeBytes(const QString& code)
     return again.ok() ? again.value() : QByteArray(5, ' ');
 }
 
-// Every best time back to "none". The table has a million entries but a load touches at most
-// 20000, so after the first load only the touched ones are reset.
-void ResetBestTimes(std::vector<std::int32_t>& best, std::vector<std::int32_t>& touched)
+// The `window` most recent records of the file at `path` as bytes, whole records only (the file may
+// have been shortened by a delete on another PC since its length was taken). A missing file reads
+// as no records.
+Result<QByteArray> ReadRecentBytes(const QString& path, int window)
 {
-    const size_t size = size_t(kMaxPupils) * kMaxLevels;
-    if (best.size() == size) {
-        for (const std::int32_t index : touched)
-            best[size_t(index)] = kNoTime;
-        touched.clear();
-        return;
+    using R = Result<QByteArray>;
+    const int fd = OpenRetrying(NativePath(path), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return QByteArray();
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
     }
-    touched.clear();
-    best.resize(size);
-    std::int32_t* data = best.data();
-    std::fill(data, data + kMaxPupils, kNoTime);
-    for (size_t done = kMaxPupils; done < size;) {
-        const size_t n = std::min(done, size - done);
-        std::memcpy(data + done, data, n * sizeof(std::int32_t));
-        done += n;
+    const qint64 length = FileSize(fd);
+    if (length < 0) {
+        ::close(fd);
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-length))));
     }
+    const qint64 count = length / kScoreRecordSize;
+    const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
+    QByteArray bytes((count - first) * kScoreRecordSize, Qt::Uninitialized);
+    const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
+    ::close(fd);
+    if (got < 0)
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-got))));
+    bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
+    return bytes;
 }
 
 } // namespace
@@ -392,28 +400,11 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
                                                               ScoreRecord* lastRecord)
 {
     using R = Result<std::vector<ScoreRecordFields>>;
-    const int fd = OpenRetrying(NativePath(path), O_RDONLY);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::vector<ScoreRecordFields>{};
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
-    }
-    const qint64 length = FileSize(fd);
-    if (length < 0) {
-        ::close(fd);
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
-                              .arg(path, OsErrorText(static_cast<int>(-length))));
-    }
-    const qint64 count = length / kScoreRecordSize;
-    const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
-    QByteArray bytes((count - first) * kScoreRecordSize, Qt::Uninitialized);
-    const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
-    ::close(fd);
-    if (got < 0)
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
-                              .arg(path, OsErrorText(static_cast<int>(-got))));
-    // The file may have been shortened by a delete on another PC since its length was taken.
-    const qint64 records = got / kScoreRecordSize;
+    const auto read = ReadRecentBytes(path, window);
+    if (!read.ok())
+        return R::Failure(read.error());
+    const QByteArray& bytes = read.value();
+    const qint64 records = bytes.size() / kScoreRecordSize;
     std::vector<ScoreRecordFields> rows(static_cast<size_t>(records));
     const char* p = bytes.constData();
     for (qint64 i = 0; i < records; ++i, p += kScoreRecordSize)
@@ -429,53 +420,74 @@ Status LoadScoreRecords(AppState& app)
     if (Status s = RestoreIfInterrupted(p); !s.ok())
         return s;
     LoadedScores& s = app.scores;
-    auto read = ReadRecentScoreRecords(p.main, kLoadWindow, &s.workBuffer);
+    const auto read = ReadRecentBytes(p.main, kLoadWindow);
     if (!read.ok())
         return Status::Failure(read.error());
-    const std::vector<ScoreRecordFields>& rows = read.value();
+    const QByteArray& bytes = read.value();
+    const size_t records = size_t(bytes.size() / kScoreRecordSize);
+    if (records > 0)
+        s.workBuffer = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
 
-    ResetBestTimes(s.bestSeconds, s.bestTouched);
-    s.recDate.resize(rows.size());
-    s.recPupil.resize(rows.size());
-    s.recLevel.resize(rows.size());
-    s.recSeconds.resize(rows.size());
+    // The records are decoded straight into the columns, and each record's pupil and level is
+    // looked up once: its entry carries the best time here and the statistics later.
+    s.best.Clear();
+    s.recDate.resize(records);
+    s.recPupil.resize(records);
+    s.recLevel.resize(records);
+    s.recSeconds.resize(records);
+    s.recEntry.resize(records);
 
     size_t kept = 0;
-    std::int32_t* best = s.bestSeconds.data();
-    for (const ScoreRecordFields& r : rows) {
+    double* dates = s.recDate.data();
+    std::int16_t* pupils = s.recPupil.data();
+    std::int16_t* levels = s.recLevel.data();
+    std::int32_t* times = s.recSeconds.data();
+    std::int32_t* entries = s.recEntry.data();
+    const char* at = bytes.constData();
+    // The index slot of a record a few ahead is fetched while this one is handled; a load over many
+    // pupils and levels otherwise waits on a cache miss a record.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < records; ++i, at += kScoreRecordSize) {
+        if (i + kAhead < records) {
+            const char* next = at + kAhead * kScoreRecordSize;
+            const int pupil = qFromLittleEndian<qint16>(next + 16);
+            const int level = qFromLittleEndian<qint16>(next + 18);
+            __builtin_prefetch(s.best.Index().SlotAddress(level * kMaxPupils + pupil));
+        }
+        const ScoreRecordFields r = DecodeScoreRecordFields(at);
         // Only a damaged file holds these; they must not reach the tables.
         if (!std::isfinite(r.playDate) || r.playDate > kLastSerial + 1.0)
             continue;
         if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
             continue;
-        const std::int32_t index = r.level * kMaxPupils + r.pupilNumber;
-        std::int32_t& b = best[index];
-        if (r.seconds < b) {
-            if (b == kNoTime)
-                s.bestTouched.push_back(index);
-            b = r.seconds;
-        }
+        const std::int32_t entry = s.best.EntryOf(r.level * kMaxPupils + r.pupilNumber);
+        std::int32_t& b = s.best.SecondsOf(entry);
+        b = std::min(b, r.seconds);
         if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
             continue;
-        s.recDate[kept] = r.playDate;
-        s.recPupil[kept] = r.pupilNumber;
-        s.recLevel[kept] = r.level;
-        s.recSeconds[kept] = r.seconds;
+        dates[kept] = r.playDate;
+        pupils[kept] = r.pupilNumber;
+        levels[kept] = r.level;
+        times[kept] = r.seconds;
+        entries[kept] = entry;
         ++kept;
     }
     s.recDate.resize(kept);
     s.recPupil.resize(kept);
     s.recLevel.resize(kept);
     s.recSeconds.resize(kept);
+    s.recEntry.resize(kept);
     s.recordCount = static_cast<int>(kept);
 
-    // The best of each level over pupils 1..1000; every entry not touched holds "none".
+    // The best of each level over pupils 1..1000.
     s.levelBestSeconds.fill(kNoTime);
-    for (const std::int32_t index : s.bestTouched) {
-        const int level = index / kMaxPupils;
-        const int pupil = index % kMaxPupils;
+    const PupilLevelIndex& index = s.best.Index();
+    for (std::int32_t entry = 0; entry < index.Size(); ++entry) {
+        const std::int32_t key = index.KeyOf(entry);
+        const int level = key / kMaxPupils;
+        const int pupil = key % kMaxPupils;
         if (level >= 1 && pupil >= 1 && pupil <= 1000)
-            s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], best[index]);
+            s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], s.best.SecondsOf(entry));
     }
     return {};
 }

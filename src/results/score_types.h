@@ -1,7 +1,10 @@
 #pragma once
+#include "results/pupil_level_index.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int kMaxPupils = 10000;    // pupil numbers 0..9999
@@ -22,6 +25,83 @@ struct ScoreRecord {
     QByteArray reservedText = QByteArray(5, '\0');
 };
 
+// The best time of each pupil on each level, 99999 when none: one value for each pupil and level
+// met by the last load (or recorded since), numbered by a PupilLevelIndex.
+class BestTimes {
+public:
+    static constexpr std::int32_t kNone = 99999;
+
+    std::int32_t Seconds(int pupil, int level) const
+    {
+        if (pupil < 0 || pupil >= kMaxPupils || level < 0 || level >= kMaxLevels)
+            return kNone;
+        const std::int32_t entry = index_->Find(level * kMaxPupils + pupil);
+        return entry == PupilLevelIndex::kNone ? kNone : seconds_[static_cast<std::size_t>(entry)];
+    }
+    // Takes `seconds` as the best time when it is below the present one; says whether it was.
+    bool Lower(int pupil, int level, std::int32_t seconds)
+    {
+        if (pupil < 0 || pupil >= kMaxPupils || level < 0 || level >= kMaxLevels)
+            return false;
+        std::int32_t& best = SecondsOf(EntryOf(level * kMaxPupils + pupil));
+        if (seconds >= best)
+            return false;
+        best = seconds;
+        return true;
+    }
+    // For the load: the entry of key (level * kMaxPupils + pupil, in range), created as "none".
+    std::int32_t EntryOf(std::int32_t key)
+    {
+        if (index_.use_count() != 1)
+            Unshare(true);
+        const std::int32_t entry = index_->Insert(key);
+        if (static_cast<std::size_t>(entry) == seconds_.size())
+            seconds_.push_back(kNone);
+        return entry;
+    }
+    std::int32_t& SecondsOf(std::int32_t entry) { return seconds_[static_cast<std::size_t>(entry)]; }
+    std::int32_t SecondsOf(std::int32_t entry) const { return seconds_[static_cast<std::size_t>(entry)]; }
+    // Pupils and levels held, each numbered 0 .. Entries() - 1 by Index().
+    int Entries() const { return index_->Size(); }
+    const PupilLevelIndex& Index() const { return *index_; }
+    // The numbering as it stands now, for a table that numbers its entries the same way. It never
+    // changes: a later change here goes to a copy.
+    std::shared_ptr<const PupilLevelIndex> Numbering() const { return index_; }
+    // Every best time back to "none".
+    void Clear()
+    {
+        if (index_.use_count() != 1)
+            Unshare(false);
+        else
+            index_->Clear();
+        seconds_.clear();
+    }
+    std::size_t HeldBytes() const { return index_->HeldBytes() + seconds_.capacity() * sizeof(std::int32_t); }
+
+private:
+    // Gives this table an index of its own (the present one is held elsewhere too), with the present
+    // content or empty. The index given up is kept and reused once its other holder lets it go, so
+    // that a table rebuilt again and again does not allocate each time.
+    void Unshare(bool keepContent)
+    {
+        std::shared_ptr<PupilLevelIndex> own;
+        if (spare_ && spare_.use_count() == 1)
+            own = std::move(spare_);
+        else
+            own = std::make_shared<PupilLevelIndex>();
+        if (keepContent)
+            *own = *index_;
+        else
+            own->Clear();
+        spare_ = std::move(index_);
+        index_ = std::move(own);
+    }
+
+    std::shared_ptr<PupilLevelIndex> index_ = std::make_shared<PupilLevelIndex>();
+    std::shared_ptr<PupilLevelIndex> spare_;
+    std::vector<std::int32_t> seconds_;   // by entry
+};
+
 // Columns of the records loaded by the last load, and the best times.
 struct LoadedScores {
     int recordCount = 0;
@@ -30,11 +110,16 @@ struct LoadedScores {
     std::vector<std::int16_t> recPupil;
     std::vector<std::int16_t> recLevel;
     std::vector<std::int32_t> recSeconds;
-    // bestSeconds[level * kMaxPupils + pupil], 99999 when none.
-    std::vector<std::int32_t> bestSeconds;
-    // The entries of bestSeconds that hold a time, so that the next load resets only those. Whoever
-    // writes a best time outside the load adds its index here.
-    std::vector<std::int32_t> bestTouched;
+    // The entry of each record's pupil and level in best.Index(), for the statistics.
+    std::vector<std::int32_t> recEntry;
+    // Best times of the records loaded (every record in range, also those the columns leave out).
+    BestTimes best;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
     ScoreRecord workBuffer; // shared by the writer, the loader and the records manager
 };
+
+// The best time of pupil on level, 99999 when none.
+inline std::int32_t BestSeconds(const LoadedScores& scores, int pupil, int level)
+{
+    return scores.best.Seconds(pupil, level);
+}

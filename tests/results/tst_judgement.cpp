@@ -157,6 +157,38 @@ private slots:
         QCOMPARE(std::as_const(f.app).stats.At(9, 1).todayPoints, 0);
     }
 
+    // The statistics and the best times number their entries alike after a recomputation; entries
+    // added to either afterwards must not move or disturb the other's.
+    void entriesAddedAfterRecomputeStayApart()
+    {
+        JudgementFixture f;
+        f.SetLevel(1, 60, 90, 0, 0, 1.0f, {}, {}, u"7"_s, u"1"_s);
+        f.SetLevel(2, 60, 90, 0, 0, 1.0f, {}, {}, u"7"_s, u"1"_s);
+        f.WriteScores({JudgementFixture::Rec(7, 1, 30, f.Today()), JudgementFixture::Rec(9, 1, 60, f.Today())});
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(RecomputeLevelStats(f.app).ok());
+            // A writer that adds statistics entries of its own.
+            f.app.stats.At(8, 2).totalPoints += 5;
+            f.app.stats.At(7, 1).totalPoints += 1;
+            // A run of a pupil and level the file did not hold adds a best time.
+            f.app.pupilId = 11;
+            f.app.currentLevel = 2;
+            f.app.seconds = 45;
+            QVERIFY(RecordRunResult(f.app, 2).ok());
+            QCOMPARE(f.app.newPersonalBest, round == 0);
+            f.app.newPersonalBest = false;
+
+            QCOMPARE(std::as_const(f.app).stats.At(7, 1).totalPoints, 21);
+            QCOMPARE(std::as_const(f.app).stats.At(9, 1).totalPoints, 10);
+            QCOMPARE(std::as_const(f.app).stats.At(8, 2).totalPoints, 5);
+            QCOMPARE(std::as_const(f.app).stats.At(11, 2).totalPoints, round * 10);
+            QCOMPARE(BestSeconds(f.app.scores, 7, 1), 30);
+            QCOMPARE(BestSeconds(f.app.scores, 9, 1), 60);
+            QCOMPARE(BestSeconds(f.app.scores, 11, 2), 45);
+            QCOMPARE(BestSeconds(f.app.scores, 8, 2), 99999);
+        }
+    }
+
     // The day counted as today comes from the clock's date; the windows from its date and time.
     void todayComesFromTodayWindowsFromNow()
     {

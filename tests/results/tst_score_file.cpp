@@ -55,7 +55,17 @@ QByteArray Rec(int pupil, int level, int seconds, double date = 45000.0, double 
     return b;
 }
 
-int Best(const AppState& app, int pupil, int level) { return app.scores.bestSeconds[level * kMaxPupils + pupil]; }
+int Best(const AppState& app, int pupil, int level) { return BestSeconds(app.scores, pupil, level); }
+
+// Pupils and levels whose best time is not "none", over the whole table.
+qint64 PairsWithBestTime(const AppState& app)
+{
+    qint64 n = 0;
+    for (int level = 0; level < kMaxLevels; ++level)
+        for (int pupil = 0; pupil < kMaxPupils; ++pupil)
+            n += Best(app, pupil, level) != 99999;
+    return n;
+}
 
 QByteArray Concat(std::initializer_list<QByteArray> parts)
 {
@@ -315,18 +325,14 @@ private slots:
         QCOMPARE(Best(app, pupil, level), best);
         QCOMPARE(app.scores.levelBestSeconds[level], levelBest);
         // Every other entry is back at 99999.
-        qint64 touched = 0;
-        for (std::int32_t v : app.scores.bestSeconds)
-            touched += v != 99999;
-        QCOMPARE(touched, qint64(best != 99999 ? 1 : 0));
+        QCOMPARE(PairsWithBestTime(app), qint64(best != 99999 ? 1 : 0));
     }
 
     void missingFileLoadsEmptyAndIsNotCreated()
     {
         QVERIFY(LoadScoreRecords(app).ok());
         QCOMPARE(app.scores.recordCount, 0);
-        QCOMPARE(std::count(app.scores.bestSeconds.begin(), app.scores.bestSeconds.end(), 99999),
-                 std::ptrdiff_t(kMaxPupils) * kMaxLevels);
+        QCOMPARE(PairsWithBestTime(app), qint64(0));
         for (int level = 1; level < kMaxLevels; ++level)
             QCOMPARE(app.scores.levelBestSeconds[level], 99999);
         QVERIFY(!QFile::exists(MainPath()));
@@ -380,7 +386,8 @@ private slots:
                 QVERIFY(app.scores.recPupil[i] >= 1 && app.scores.recPupil[i] <= 9999);
                 QVERIFY(app.scores.recLevel[i] >= 1 && app.scores.recLevel[i] <= 100);
             }
-            QCOMPARE(app.scores.bestSeconds.size(), size_t(kMaxPupils) * kMaxLevels);
+            // Best times are held only for pupils and levels of the records read.
+            QVERIFY(app.scores.best.Entries() <= size / 44);
             QVERIFY(ScoreRecordCount(app).ok());
         }
     }
