@@ -86,6 +86,9 @@ void namesel::BuildControls()
     List1->setFont(GothicFont(14));
     List1->setGeometry(Tw(4680), Tw(1560), Tw(6600), Tw(9600));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line is one line of the same font, so the first line's size serves for all: without
+    // this, selecting a line after a rebuild measures (shapes) all 2000 lines.
+    List1->setUniformItemSizes(true);
     connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List1_DblClick(); });
 
