@@ -66,6 +66,15 @@ public:
         assert(entry >= 0 && entry < count_);
         return *EntryAt(entry);
     }
+    // Calls fn(pupil, level, stats) for every stored entry (some may be zero), in no set order.
+    template <class Fn>
+    void ForEachStored(Fn&& fn) const
+    {
+        for (std::int32_t entry = 0; entry < count_; ++entry) {
+            const std::int32_t key = entry < base_ ? numbering_->KeyOf(entry) : extra_.KeyOf(entry - base_);
+            fn(key % kMaxPupils, key / kMaxPupils, *EntryAt(entry));
+        }
+    }
     // Entries created since the last Clear.
     int StoredEntries() const { return count_; }
     // Bytes held by the index and the entry blocks.

@@ -37,6 +37,26 @@ QString FoldedAscii(const QString& text)
     return folded;
 }
 
+// SumPupilStats of every pupil, from one pass over the stored statistics instead of 100 look-ups a
+// pupil. The today counts are whole numbers, so their float sums do not depend on the order.
+std::vector<PupilTotals> AllPupilTotals(const LevelStatsTable& stats)
+{
+    std::vector<PupilTotals> totals(kMaxPupils);
+    std::vector<float> todayCounts(kMaxPupils, 0.0f);
+    stats.ForEachStored([&](int pupil, int level, const PupilLevelStats& s) {
+        if (level < 1 || level > 100)
+            return;
+        PupilTotals& t = totals[static_cast<std::size_t>(pupil)];
+        todayCounts[static_cast<std::size_t>(pupil)] += s.todayCount;
+        t.totalCount += s.totalCount;
+        t.todayPoints += s.todayPoints;
+        t.totalPoints += s.totalPoints;
+    });
+    for (std::size_t p = 0; p < totals.size(); ++p)
+        totals[p].todayCount = std::llround(todayCounts[p]);
+    return totals;
+}
+
 }  // namespace
 
 PupilTotals SumPupilStats(const LevelStatsTable& stats, int pupil)
@@ -114,9 +134,11 @@ NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilte
 
     std::vector<SortedPupil> pupils;
     pupils.reserve(2048);
+    const std::vector<PupilTotals> totals = AllPupilTotals(app.stats);
     result.rosterStatus = LoadRoster(app, [&](const ListedPupil& p) {
-        const QString line = NameDisplayLine(p.gradeLabel, TrimSpaces(p.entry.name), p.gradeNumber,
-                                             displayMode, SumPupilStats(app.stats, p.entry.number));
+        const bool known = p.entry.number >= 0 && p.entry.number < kMaxPupils;
+        const QString line = NameDisplayLine(p.gradeLabel, TrimSpaces(p.entry.name), p.gradeNumber, displayMode,
+                                             known ? totals[static_cast<std::size_t>(p.entry.number)] : PupilTotals{});
         const QString number = QString::number(p.entry.number);
         QString key = QString::number(p.entry.cohortYear) + line + u'*' + number;
         QString order = FoldedAscii(key);
