@@ -1,5 +1,7 @@
 // The refresh of the student hub: statistics recomputed from a full score file (20000 records of a
 // 2000-pupil roster), then every text of the page. Measured in the core alone and on the form.
+#include "bench_installation.h"
+
 #include "common/date_serial.h"
 #include "hub/hub_columns.h"
 #include "hub/seisekitime1_form.h"
@@ -22,24 +24,6 @@ namespace {
 constexpr int kRosterSize = 2000;
 constexpr int kRecords = 20000;
 
-class QuietNavigator final : public Navigator {
-public:
-    void ShowNameSelection() override {}
-    void UnloadNameSelection() override {}
-    void ShowHub() override {}
-    void UnloadHub() override {}
-    bool IsHubLoaded() const override { return true; }
-    void StartDrillRun() override {}
-    void UnloadDrill() override {}
-    void ShowResults() override {}
-    void UnloadResults() override {}
-    void ShowWaiting() override {}
-    void UnloadWaiting() override {}
-    void ShowVersionBox(QWidget*) override {}
-    void ShowCriteriaEditor() override {}
-    void ShowRecordsManager() override {}
-};
-
 struct HubFixture {
     QTemporaryDir dir;
     SystemClock clock;
@@ -58,19 +42,9 @@ struct HubFixture {
         a.allLevelsOpen = 1;
         a.levelCount = levels;
         a.finalLevel = levels;
-        for (int i = 1; i <= levels; ++i) {
+        for (int i = 1; i <= levels; ++i)
             a.levelNames[static_cast<size_t>(i)] = QStringLiteral("レベル") + QString::number(i);
-            LevelCriteria& c = a.criteria[static_cast<size_t>(i)];
-            c.targetTime = 60;
-            c.lowestPassTime = 90;
-            c.clearPoints = 100;
-            c.clearCount = 5;
-            c.pointMultiplier = 1.5f;
-            c.overuseCount = VariantValue::FromItem(QStringLiteral("20"));
-            c.overusePoints = VariantValue::FromItem(QStringLiteral("400"));
-            c.passWindowDays = VariantValue::FromItem(QStringLiteral("7"));
-            c.overuseWindowDays = VariantValue::FromItem(QStringLiteral("1"));
-        }
+        FillBenchCriteria(a, levels);
         for (int p = 1; p <= kRosterSize; ++p) {
             RosterEntry e;
             e.number = static_cast<std::int16_t>(p);
@@ -84,21 +58,16 @@ struct HubFixture {
 
         // Runs spread over the last 60 days, every pupil and level.
         std::mt19937 rng(12345);
-        QByteArray bytes;
-        bytes.reserve(kRecords * kScoreRecordSize);
         const double today = DateSerial(clock.Today());
-        for (int i = 0; i < kRecords; ++i) {
+        WriteBenchScores(dir.filePath(QStringLiteral("成績累積データ.dat")), kRecords, [&](int) {
             ScoreRecord r;
             r.playDate = today - static_cast<double>(rng() % 60);
             r.playClock = static_cast<double>(rng() % 86400) / 86400.0;
             r.pupilNumber = static_cast<std::int16_t>(1 + rng() % kRosterSize);
             r.level = static_cast<std::int16_t>(1 + rng() % static_cast<unsigned>(levels));
             r.seconds = static_cast<std::int32_t>(20 + rng() % 300);
-            bytes += EncodeScoreRecord(r);
-        }
-        QFile f(dir.filePath(QStringLiteral("成績累積データ.dat")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            std::fprintf(stderr, "cannot write the score file\n");
+            return r;
+        });
     }
 };
 
@@ -132,7 +101,8 @@ BENCHMARK(BM_HubTextsOnly)->Arg(2)->Arg(13)->Unit(benchmark::kMicrosecond);
 void BM_HubRefreshForm(benchmark::State& state)
 {
     HubFixture fx(static_cast<int>(state.range(0)));
-    QuietNavigator navigator;
+    FakeNavigator navigator;
+    navigator.hubLoaded = true;
     seisekitime1 form(*fx.app, navigator);
     form.show();
     QApplication::processEvents();

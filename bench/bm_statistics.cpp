@@ -2,6 +2,8 @@
 // bare read and decode of the same records, on files of 20000 records in the page cache.
 //   case 0: 500 pupils x 2 levels (a school's real spread)
 //   case 1: 9999 pupils x 100 levels (every record on its own entry, nearly)
+#include "bench_installation.h"
+
 #include "common/date_serial.h"
 #include "platform/clock.h"
 #include "results/judgement.h"
@@ -26,22 +28,6 @@ struct Fixture {
     QString path;
 };
 
-void FillCriteria(AppState& app)
-{
-    for (int level = 1; level <= 100; ++level) {
-        LevelCriteria& c = app.criteria[static_cast<std::size_t>(level)];
-        c.targetTime = 60;
-        c.lowestPassTime = 90;
-        c.clearPoints = 100;
-        c.clearCount = 5;
-        c.pointMultiplier = 1.5f;
-        c.overuseCount = VariantValue::FromItem(QStringLiteral("20"));
-        c.overusePoints = VariantValue::FromItem(QStringLiteral("400"));
-        c.passWindowDays = VariantValue::FromItem(QStringLiteral("7"));
-        c.overuseWindowDays = VariantValue::FromItem(QStringLiteral("1"));
-    }
-}
-
 // One fixture per case, built once: 20000 records over the last 30 days, a few time-limit runs.
 Fixture& FixtureFor(int spread)
 {
@@ -53,7 +39,7 @@ Fixture& FixtureFor(int spread)
     Fixture& f = *slot;
     f.app.clock = &f.clock;
     f.app.paths.dataFolder = f.dir.path() + QLatin1Char('/');
-    FillCriteria(f.app);
+    FillBenchCriteria(f.app, 100);
     f.path = ScoreFilePath(f.app);
 
     const int pupils = spread == 0 ? 500 : 9999;
