@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" ketawaza make_demo_wavs
 exe=$("$root/scripts/stage_demo.sh" "$root/build" | tail -n 1)
 # Without any sound device the program would rightly stop after four silent answers (it tells the
 # pupil to call the teacher); a machine without one plays the sounds on SDL's silent driver instead.

@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" ketawaza make_demo_wavs take_screenshots
 exe=$("$root/scripts/stage_demo.sh" "$root/build")
 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' \
   "$root/build/take_screenshots" "$(dirname "$exe")" "$root/docs/screenshots"

@@ -4,6 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build-test" -DKETAWAZA_SANITIZE=ON
+KETAWAZA_CMAKE_ARGS="-DKETAWAZA_SANITIZE=ON" "$root/scripts/build.sh" "$root/build-test"
 cd "$root/build-test"
 ctest --output-on-failure -j2 --timeout 900
