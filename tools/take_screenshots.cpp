@@ -5,10 +5,8 @@
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
-#include "startup/app_state.h"
-#include "startup/firstfrm_form.h"
-#include "startup/gui/all_forms_gui.h"
 #include "startup/gui/form_host_gui.h"
+#include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QApplication>
@@ -115,15 +113,8 @@ int main(int argc, char** argv)
     MersenneRandom random;
     SilentAudio audio;
     QtShell shell;
-    auto app = std::make_unique<AppState>();
-    app->clock = &clock;
-    app->random = &random;
-    app->audio = &audio;
-    app->shell = &shell;
-    FormHost host(*app);
-    RegisterProgramForms(host);
-    auto* splash = new Firstfrm(*app, host, programFolder);
-    splash->FormLoad();
+    ProgramStart program(clock, random, audio, shell, programFolder);
+    FormHost& host = *program.host;
 
     bool ok = WaitFor([&] { return host.LoadedForm(FormId::NameSelection) != nullptr; });
     std::fprintf(stderr, "name screen %s\n", ok ? "shown" : "not shown");

@@ -7,9 +7,8 @@
 #include "common/date_serial.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
-#include "startup/firstfrm_form.h"
-#include "startup/gui/all_forms_gui.h"
 #include "startup/gui/form_host_gui.h"
+#include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QLabel>
@@ -58,16 +57,9 @@ private slots:
         ScriptedRandom random;     // every draw 0.5: each problem is 0.55 x 0.55 = 0.3025
         RecordingAudio audio;
         RecordingShell shell;
-        auto app = std::make_unique<AppState>();
-        app->clock = &clock;
-        app->random = &random;
-        app->audio = &audio;
-        app->shell = &shell;
-
-        FormHost host(*app);
-        RegisterProgramForms(host);
-        auto* splash = new Firstfrm(*app, host, tree.programFolder());
-        splash->FormLoad();
+        ProgramStart program(clock, random, audio, shell, tree.programFolder());
+        AppState* app = program.app.get();
+        FormHost& host = *program.host;
 
         // The name screen, after the splash's timer.
         QTRY_VERIFY(host.LoadedForm(FormId::NameSelection) != nullptr);

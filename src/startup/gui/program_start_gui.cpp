@@ -1,0 +1,18 @@
+#include "startup/gui/program_start_gui.h"
+
+#include "startup/firstfrm_form.h"
+#include "startup/gui/all_forms_gui.h"
+
+ProgramStart::ProgramStart(Clock& clock, Random& random, AudioPlayer& audio, Shell& shell, const QString& programFolder)
+    : app(std::make_unique<AppState>())
+{
+    app->clock = &clock;
+    app->random = &random;
+    app->audio = &audio;
+    app->shell = &shell;
+    host = std::make_unique<FormHost>(*app);
+    RegisterProgramForms(*host);
+    // The splash deletes itself once it has handed over to the name screen.
+    auto* splash = new Firstfrm(*app, *host, programFolder);
+    splash->FormLoad();
+}
