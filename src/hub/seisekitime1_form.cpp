@@ -11,7 +11,6 @@
 #include "startup/fatal.h"
 #include "startup/gui/screen_gui.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -165,15 +164,7 @@ void seisekitime1::BuildFixedControls()
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     WebBrowser2->setFocusPolicy(Qt::NoFocus);
 
-    // The wait overlay.
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Label20 = MakeLabel(Picture2, QStringLiteral("Label20"), 20);
-    Label20->setText(QStringLiteral("Just a moment, please."));
-    ProgressBar2 = new QProgressBar(Picture2);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
-    ProgressBar2->setTextVisible(false);
-    Picture2->hide();
+    BuildWaitOverlay();
 }
 
 void seisekitime1::Form_Load()
@@ -348,29 +339,6 @@ void seisekitime1::PlaceColumns()
         const int x = ColumnLeft(i, firstVisibleColumn, left, columnWidth_, park);
         Picture15[static_cast<size_t>(i)]->move(Tw(x), 0);
     }
-}
-
-void seisekitime1::ShowWaitOverlay()
-{
-    Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
-    Picture2->raise();
-    Picture2->show();
-    ProgressBar2->show();
-    // Painted at once: the recomputation that follows keeps the event loop busy.
-    if (isVisible())
-        Picture2->repaint();
-}
-
-void seisekitime1::HideWaitOverlay()
-{
-    Picture2->hide();
-    ProgressBar2->hide();
-}
-
-void seisekitime1::SetListsVisible(bool visible)
-{
-    for (int i = 1; i <= levels_; ++i)
-        List5[static_cast<size_t>(i)]->setVisible(visible);
 }
 
 void seisekitime1::FormActivate()

@@ -85,6 +85,7 @@ private:
     void BuildLevelColumns();
     void PlaceFixedPanels();
     void PlaceColumns();
+    void BuildWaitOverlay();   // seisekitime1_overlay_form.cpp
     void ShowWaitOverlay();
     void HideWaitOverlay();
     void SetListsVisible(bool visible);
