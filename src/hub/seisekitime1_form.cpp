@@ -520,6 +520,7 @@ void seisekitime1::HScroll1_Change()
 {
     firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
     PlaceColumns();
+    FillPendingLists();
 }
 
 void seisekitime1::Command1_Click()
