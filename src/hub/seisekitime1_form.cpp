@@ -1,6 +1,7 @@
 #include "hub/seisekitime1_form.h"
 
 #include "hub/hub_columns.h"
+#include "hub/hub_mistakes_gui.h"
 #include "hub/hub_teacher.h"
 #include "hub/hub_widgets_gui.h"
 #include "hub/report_printer.h"
@@ -53,6 +54,7 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     resize(kScreenWidth, kScreenHeight);
     BuildFixedControls();
     Form_Load();
+    AttachMistakeAdditions(this, app_, navigator_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -410,6 +412,7 @@ void seisekitime1::RefreshHub()
     }
     // 12.
     Command9_Click();
+    RefreshMistakeAdditions(this);
     // 13.
     HideWaitOverlay();
     keysArmed = 1;
