@@ -1,10 +1,14 @@
 // Walks the program on a staged installation and saves screenshots of the name screen, the pupil's
-// page, the drill with a worked solution and the results screen. Run under Xvfb at 1024 x 768:
+// page, a ranking, the chart panel, the drill with a worked solution and the results screen. A few
+// weeks of sample runs are first written into the staged copy's score file, so that the ranking and
+// the chart have something to show. Run under Xvfb at 1024 x 768:
 //   scripts/screenshots.sh
+#include "common/date_serial.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
+#include "results/score_file.h"
 #include "startup/gui/form_host_gui.h"
 #include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
@@ -17,6 +21,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextStream>
 #include <QThread>
@@ -83,6 +89,44 @@ bool Shoot(const QString& folder, const QString& name)
     return ok;
 }
 
+// Three weeks of runs of the listed pupils on the first three levels, each pupil a little faster
+// as the days go by, written as the staged score file.
+bool WriteSampleRuns(const AppState& app, const Clock& clock)
+{
+    std::vector<ScoreRecord> records;
+    const double today = DateSerial(clock.Today());
+    const int levels = 3;   // the level list is filled only once a name is chosen
+    int k = 0;
+    for (int day = 20; day >= 0; day -= 2) {
+        for (int line = 0; line < app.roster.rosterCount; ++line) {
+            const int pupil = app.roster.pupilNumberByLine[static_cast<std::size_t>(line)];
+            for (int level = 1; level <= levels; ++level) {
+                if ((line + level + day) % 3 == 0)
+                    continue;
+                ScoreRecord r;
+                r.playDate = today - day;
+                r.playClock = (15 * 3600 + (k % 90) * 60) / 86400.0;
+                r.pupilNumber = static_cast<std::int16_t>(pupil);
+                r.level = static_cast<std::int16_t>(level);
+                r.seconds = 45 + level * 15 + (line * 7) % 40 + day * 2 + (k * 13) % 17;
+                records.push_back(r);
+                ++k;
+            }
+        }
+    }
+    return WriteScoreRecords(ScoreFilePath(app), records).ok();
+}
+
+void Click(QWidget* form, const QString& name)
+{
+    if (auto* radio = form->findChild<QRadioButton*>(name))
+        radio->click();
+    else if (auto* button = form->findChild<QPushButton*>(name))
+        button->click();
+    else
+        std::fprintf(stderr, "no control %s\n", qPrintable(name));
+}
+
 QString RightAnswer(QWidget* drill)
 {
     // The product digits and the number of decimal places from the hint "c+d=nこ".
@@ -123,6 +167,8 @@ int main(int argc, char** argv)
     if (!ok || !list)
         return 1;
     Wait(600);
+    if (!WriteSampleRuns(*program.app, clock))
+        std::fprintf(stderr, "sample runs not written\n");
     // Choose the fourth pupil of the list.
     list->setFocus();
     for (int i = 0; i < 4; ++i)
@@ -134,6 +180,16 @@ int main(int argc, char** argv)
     ok = ok && Shoot(out, QStringLiteral("hub.png"));
 
     QWidget* hub = host.LoadedForm(FormId::Hub);
+    if (!hub)
+        return 1;
+    // The best times of every level, then the chart of the pupil's own runs.
+    Click(hub, QStringLiteral("Option2(0)"));
+    ok = Shoot(out, QStringLiteral("ranking.png")) && ok;
+    Click(hub, QStringLiteral("Option2(2)"));
+    Wait(200);
+    Click(hub, QStringLiteral("Command17"));
+    ok = Shoot(out, QStringLiteral("chart.png")) && ok;
+    Click(hub, QStringLiteral("Command18"));
     Key(hub, Qt::Key_1, QStringLiteral("1"));
     ok = ok && WaitFor([&] { return host.LoadedForm(FormId::Drill) != nullptr; });
     QWidget* drill = host.LoadedForm(FormId::Drill);

@@ -56,6 +56,13 @@ DrawStep Point(double x, double y, std::uint32_t colour, double size)
     return s;
 }
 
+DrawStep NewPage()
+{
+    DrawStep s;
+    s.kind = DrawStep::Kind::NewPage;
+    return s;
+}
+
 QString PupilName(const AppState& app, int pupil)
 {
     if (pupil < 0 || pupil >= kMaxPupils)
@@ -136,13 +143,14 @@ void AppendLevelChart(std::vector<DrawStep>& steps, const AppState& app, const C
                       const PanelFigures& figures, int pupil, int level, double top, const ChartSurface& surface)
 {
     const double base = surface.basePointSize;
-    const double lineStep = surface.heightPt > 0 ? base * 1.45 / surface.heightPt : 0.02;
+    const double lineStep = surface.heightPt > 0 ? base * 1.3 / surface.heightPt : 0.02;
 
     // Header: the pupil, a frame line, the title and the level.
     const QString levelName = level >= 0 && level < kMaxLevels ? app.levelNames[static_cast<std::size_t>(level)] : QString();
-    steps.push_back(Text(0.0, top, PupilName(app, pupil), base + 2));
-    steps.push_back(Text(0.2, top, app.programTitle + QLatin1Char(' ') + levelName, base + 2));
-    steps.push_back(Line(0.0, top + lineStep * 1.6, 1.0, top + lineStep * 1.6));
+    // The header sits just above the band's top, in the gap below the chart before it.
+    steps.push_back(Text(0.0, top - lineStep * 1.2, PupilName(app, pupil), base + 1));
+    steps.push_back(Text(0.2, top - lineStep * 1.2, app.programTitle + QLatin1Char(' ') + levelName, base + 1));
+    steps.push_back(Line(0.0, top, 1.0, top));
 
     // The chart frame: the range the points may take, slow at the top.
     const double x0 = 0.5 * 0.2 - 0.02;
@@ -152,7 +160,7 @@ void AppendLevelChart(std::vector<DrawStep>& steps, const AppState& app, const C
     steps.push_back(Line(x0, yBottom, x1, yBottom));
     steps.push_back(Line(x0, yTop, x0, yBottom));
     steps.push_back(Text(0.0, yTop - lineStep / 2, TimeText(runs.scaleTop), base));
-    steps.push_back(Text(0.0, yBottom - lineStep / 2, TimeText(0), base));
+    steps.push_back(Text(0.0, yBottom - lineStep, TimeText(0), base));
 
     // The runs, red where the pupil beat every earlier run, the bests joined and labelled.
     const int n = static_cast<int>(runs.pupilRuns.size());
@@ -185,7 +193,7 @@ void AppendLevelChart(std::vector<DrawStep>& steps, const AppState& app, const C
     // The summary at the right of the band.
     const QStringList lines = ChartSummaryLines(runs, figures);
     for (int i = 0; i < lines.size(); ++i)
-        steps.push_back(Text(0.56, top + lineStep * (2.2 + i), lines.at(i), base));
+        steps.push_back(Text(0.56, top + lineStep * (0.6 + i), lines.at(i), base));
 }
 
 std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<ScoreRecordFields>& records,
@@ -196,7 +204,7 @@ std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<Sc
     bool first = true;
     for (int pupil : pupils) {
         if (!first)
-            steps.push_back(DrawStep{DrawStep::Kind::NewPage});
+            steps.push_back(NewPage());
         first = false;
         double y = 0.05 - 0.3;
         for (int level : levels) {
@@ -205,7 +213,7 @@ std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<Sc
                 break;
             y += 0.3;
             if (y > 0.9 + 1e-9) {
-                steps.push_back(DrawStep{DrawStep::Kind::NewPage});
+                steps.push_back(NewPage());
                 y = 0.05;
             }
             const PanelFigures figures = ComputePanelFigures(app, level, pupil, pointsOrder, gradeGroup);
