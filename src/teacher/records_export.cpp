@@ -1,12 +1,12 @@
 #include "teacher/records_export.h"
 
 #include "common/text_file.h"
+#include "common/whole_file_save.h"
 #include "results/score_file.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -73,16 +73,8 @@ Result<ExportDone> ExportRecordsCsv(AppState& app, const QString& path)
     };
     if (IsDrivePath(path))
         return failure(QStringLiteral("ドライブ名の付いたパスはこのパソコンにはありません"));
-    QSaveFile file(NativePath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failure(why);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    if (const Status written = SaveWholeFile(NativePath(path), bytes); !written.ok())
+        return failure(written.error());
     ExportDone done;
     done.records = int(records.value().size());
     if (!roster.ok())

@@ -1,6 +1,7 @@
 #pragma once
 #include "results/score_file.h"
 #include "selection/selection_fixture.h"
+#include "startup/data_tree_fixture.h"
 
 #include <QFile>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "selection/namesel_form.h"
 #include "startup/gui/form_host_gui.h"
 #include "teacher/frm_data_form.h"
+#include "teacher/frm_time_data_form.h"
 
 namespace {
 
@@ -23,5 +24,6 @@ void RegisterProgramForms(FormHost& host)
     host.RegisterFactory(FormId::Hub, FactoryOf<seisekitime1>());
     host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
     host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
+    host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());
     host.RegisterFactory(FormId::RecordsManager, FactoryOf<FrmData>());
 }
