@@ -17,8 +17,9 @@ struct AppState;
 // "成績一覧_20091201.csv" in the program data folder.
 QString DefaultExportPath(const AppState& app, const QDate& today);
 
-// The file's bytes for `records`; names come from app.roster.
-QByteArray RecordsCsv(const AppState& app, const std::vector<ScoreRecord>& records);
+// The file's bytes for the records (whole 44-byte records, as the score file holds them); names
+// come from app.roster.
+QByteArray RecordsCsv(const AppState& app, const QByteArray& records);
 
 struct ExportDone {
     int records = 0;

@@ -1,11 +1,13 @@
 #include "teacher/records_list.h"
 
 #include "common/cp932.h"
+#include "common/text_file.h"
 #include "results/score_file.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -73,33 +75,101 @@ private:
     QString lastDate_;
 };
 
-QString LineOf(LineParts& parts, int r, const ScoreRecord& rec)
+// Appends `value` right-aligned in `width` characters (wider when it needs more).
+void AppendNumber(QString& line, qint64 value, int width)
+{
+    char16_t digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 v = negative ? quint64(-(value + 1)) + 1 : quint64(value);
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        digits[n++] = u'-';
+    for (int pad = width - n; pad > 0; --pad)
+        line += u' ';
+    while (n > 0)
+        line += QChar(digits[--n]);
+}
+
+void AppendTwoDigits(QString& line, int v)
+{
+    line += QChar(char16_t(u'0' + v / 10));
+    line += QChar(char16_t(u'0' + v % 10));
+}
+
+// The time of day as "H:mm:ss", right-aligned in nine characters; blanks for a damaged value.
+void AppendClock(QString& line, double playClock)
+{
+    if (!std::isfinite(playClock) || playClock < 0.0 || playClock >= 1.0) {
+        line += QString(9, u' ');
+        return;
+    }
+    const int s = std::min(86399, int(std::lround(playClock * 86400.0)));
+    AppendNumber(line, s / 3600, 3);
+    line += u':';
+    AppendTwoDigits(line, s / 60 % 60);
+    line += u':';
+    AppendTwoDigits(line, s % 60);
+}
+
+QString LineOf(LineParts& parts, int r, const ScoreRecordFields& rec, const char* schoolCode)
 {
     QString line;
-    line.reserve(64);
-    line += QString::number(r).rightJustified(4);
+    line.reserve(72);
+    AppendNumber(line, r, 4);
     line += u' ';
     line += parts.Date(rec.playDate);
     line += u'　';
-    line += RecordClockText(rec.playClock).rightJustified(9);
+    AppendClock(line, rec.playClock);
     line += QStringLiteral("ﾚﾍﾞﾙ");
-    line += QString::number(rec.level);
+    AppendNumber(line, rec.level, 0);
     line += u'　';
-    line += QString::number(rec.seconds).rightJustified(5);
-    line += QStringLiteral("秒 ");
-    line += u'　';
-    line += QString::number(rec.pupilNumber).rightJustified(4);
+    AppendNumber(line, rec.seconds, 5);
+    line += QStringLiteral("秒 　");
+    AppendNumber(line, rec.pupilNumber, 4);
     line += parts.Pupil(rec.pupilNumber);
-    line += parts.School(rec.schoolCode);
+    line += parts.School(QByteArray::fromRawData(schoolCode, 5));
     return line;
 }
 
 } // namespace
 
+QByteArray RecordsList::RecordBytes(int n) const
+{
+    if (n < 1 || qint64(n) * kScoreRecordSize > records.size())
+        return {};
+    return records.mid(qsizetype(n - 1) * kScoreRecordSize, kScoreRecordSize);
+}
+
+Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
+{
+    using R = Result<QByteArray>;
+    // The length is taken first: it puts back a file whose delete was cut short.
+    const auto size = ScoreFileLength(app);
+    if (!size.ok())
+        return R::Failure(size.error());
+    if (length)
+        *length = size.value();
+    QFile file(NativePath(ScoreFilePath(app)));
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(ScoreFilePath(app), file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(ScoreFilePath(app), file.errorString()));
+    bytes.truncate(bytes.size() / kScoreRecordSize * kScoreRecordSize);
+    return bytes;
+}
+
 QString RecordsListLine(const AppState& app, int r, const ScoreRecord& record)
 {
     LineParts parts(app);
-    return LineOf(parts, r, record);
+    const QByteArray bytes = EncodeScoreRecord(record);
+    return LineOf(parts, r, DecodeScoreRecordFields(bytes.constData()), bytes.constData() + 24);
 }
 
 QString RecordCountText(qint64 fileLength)
@@ -108,35 +178,33 @@ QString RecordCountText(qint64 fileLength)
     return QStringLiteral("総レコード数:") + QString::number(count, 'g', 15);
 }
 
-Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress,
-                                     std::vector<ScoreRecord>* records)
+Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress)
 {
-    const auto length = ScoreFileLength(app);
-    if (!length.ok())
-        return Result<RecordsList>::Failure(length.error());
-    auto read = ReadAllScoreRecords(app);
+    qint64 length = 0;
+    auto read = ReadScoreFileBytes(app, &length);
     if (!read.ok())
         return Result<RecordsList>::Failure(read.error());
     RecordsList list;
-    list.countText = RecordCountText(length.value());
-    const auto& all = read.value();
-    list.lines.reserve(qsizetype(all.size()));
-    list.lineRecord.reserve(all.size());
+    list.countText = RecordCountText(length);
+    list.records = std::move(read.value());
+    const qint64 count = list.records.size() / kScoreRecordSize;
+    list.lines.reserve(qsizetype(count));
+    list.lineRecord.reserve(size_t(count));
     LineParts parts(app);
-    constexpr size_t kProgressStep = 5000;
-    for (size_t i = 0; i < all.size(); ++i) {
+    constexpr qint64 kProgressStep = 5000;
+    const char* at = list.records.constData();
+    for (qint64 i = 0; i < count; ++i, at += kScoreRecordSize) {
         if (progress && i % kProgressStep == 0)
-            progress(qint64(i), qint64(all.size()));
-        if (all[i].level == 0)
+            progress(i, count);
+        const ScoreRecordFields rec = DecodeScoreRecordFields(at);
+        if (rec.level == 0)
             continue;
         const int r = int(i) + 1;
-        list.lines.append(LineOf(parts, r, all[i]));
+        list.lines.append(LineOf(parts, r, rec, at + 24));
         list.lineRecord.push_back(r);
     }
     if (progress)
-        progress(qint64(all.size()), qint64(all.size()));
-    if (records)
-        *records = std::move(read.value());
+        progress(count, count);
     return list;
 }
 

@@ -16,7 +16,14 @@ struct RecordsList {
     QString countText;             // "総レコード数:" and the file length ÷ 44
     QStringList lines;
     std::vector<int> lineRecord;   // record number of each line
+    QByteArray records;            // every whole record of the file as it was read
+    // The 44 bytes of record n as the list read them (empty when it read no record n).
+    QByteArray RecordBytes(int n) const;
 };
+
+// Every whole record of the score file, as bytes (none when there is no file); a delete that was
+// cut short is put right first. `length` receives the file's length.
+Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length = nullptr);
 
 // The text of record r's line; the pupil's name and grade come from app.roster.
 QString RecordsListLine(const AppState& app, int r, const ScoreRecord& record);
@@ -26,9 +33,7 @@ QString RecordCountText(qint64 fileLength);
 // Reports progress while a long list is built: lines done of the records in the file.
 using ListProgress = std::function<void(qint64 done, qint64 total)>;
 // Reads every record of the score file and builds the lines (app.roster must be loaded).
-// `records`, when given, receives every record of the file as it was read, by record number - 1.
-Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress = {},
-                                     std::vector<ScoreRecord>* records = nullptr);
+Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress = {});
 
 // One entry of the pupil chooser: "12 /  山田太郎".
 struct PupilChoice {

@@ -11,10 +11,9 @@ Status RecordsManager::Fill(const ListProgress& progress)
     const auto pupils = LoadPupilChoices(app_);
     pupils_ = pupils.ok() ? pupils.value() : std::vector<PupilChoice>{};
     rosterMessage_ = pupils.ok() ? QString() : pupils.error();
-    auto list = BuildRecordsList(app_, progress, &records_);
+    auto list = BuildRecordsList(app_, progress);
     if (!list.ok()) {
         list_ = {};
-        records_.clear();
         return Status::Failure(list.error());
     }
     list_ = std::move(list.value());
@@ -29,7 +28,7 @@ Status RecordsManager::Open(int row)
     const int n = list_.lineRecord[size_t(row)];
     const auto bytes = ReadScoreRecordBytes(app_, n);
     // The line shows the record as the list read it; another PC may have changed the file since.
-    if (!bytes.ok() || size_t(n) > records_.size() || bytes.value() != EncodeScoreRecord(records_[size_t(n - 1)]))
+    if (!bytes.ok() || bytes.value() != list_.RecordBytes(n))
         return Status::Failure(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました（ほかのパソコンで記録や消去がありました）。\n"
                                               "一覧を読み直しますので、もう一度選んでください。"));
     openRecord_ = n;

@@ -44,7 +44,6 @@ public:
 private:
     AppState& app_;
     RecordsList list_;
-    std::vector<ScoreRecord> records_;   // every record of the file when the list was read
     std::vector<PupilChoice> pupils_;
     QString rosterMessage_;
     int openRecord_ = 0;
