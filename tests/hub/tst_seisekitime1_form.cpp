@@ -464,8 +464,8 @@ private slots:
     {
         auto form = Open();
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command30(1)"_s), Qt::LeftButton);
-        QCOMPARE(shell_.messages.size(), 1);
-        QCOMPARE(shell_.messages.at(0).text, u"このパソコンでは解説を表示できません。"_s);
+        QCOMPARE(navigator_.calls.last(), u"ShowExplanation"_s);
+        QCOMPARE(app_->selectedExplanationUrl, app_->explanationUrl[1]);
     }
 
     void rankingsAndTablesFromTheOptions()
