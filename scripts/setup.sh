@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
