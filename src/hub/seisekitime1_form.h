@@ -157,6 +157,8 @@ private:
     QLabel* Label13 = nullptr;
     QLabel* Label17 = nullptr;
     QLabel* Label18 = nullptr;
+    QLabel* UnsentMark = nullptr;          // runs waiting on this PC
+    QLabel* DataFolderWarning = nullptr;   // teacher panel: the data folder cannot be written
     QLabel* Label5 = nullptr;
     std::vector<QLabel*> Label28;
     std::vector<QRadioButton*> Option1;
