@@ -184,15 +184,6 @@ void seisekitime1::Form_Load()
     WebBrowser2->Navigate(app_.paths.dataFolder + QStringLiteral("PageSeisekisita.htm"));
     PlaceFixedPanels();
 
-    // 4. Grade groups and date ranges.
-    Combo1->addItems(HubGradeGroups());
-    const int group = Combo1->findText(app_.gradeFilter);
-    if (group >= 0)
-        Combo1->setCurrentIndex(group);
-    Combo2->addItems(HubDateRanges());
-    Combo2->setCurrentIndex(kHubDefaultDateRange - 1);
-    dateRange = kHubDefaultDateRange;
-
     BuildLevelColumns();
 
     // 6.

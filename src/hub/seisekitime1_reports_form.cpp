@@ -67,6 +67,15 @@ void seisekitime1::BuildReportControls()
 
     Label5 = MakeLabel(Picture3, QStringLiteral("Label5"), 11, Qt::AlignLeft | Qt::AlignVCenter);
     Place(Label5, 240, 1440, 5400, 360);
+
+    // Grade groups, showing the one chosen on the name screen, and date ranges.
+    Combo1->addItems(HubGradeGroups());
+    const int group = Combo1->findText(app_.gradeFilter);
+    if (group >= 0)
+        Combo1->setCurrentIndex(group);
+    Combo2->addItems(HubDateRanges());
+    Combo2->setCurrentIndex(kHubDefaultDateRange - 1);
+    dateRange = kHubDefaultDateRange;
 }
 
 QString seisekitime1::GradeGroup() const
