@@ -25,4 +25,6 @@ public:
     void ShowRecordsManager() override { calls << QStringLiteral("ShowRecordsManager"); }
     void UnloadRecordsManager() override { calls << QStringLiteral("UnloadRecordsManager"); }
     void ShowExplanation(QWidget*) override { calls << QStringLiteral("ShowExplanation"); }
+    void ShowMistakeAnalysis() override { calls << QStringLiteral("ShowMistakeAnalysis"); }
+    void UnloadMistakeAnalysis() override { calls << QStringLiteral("UnloadMistakeAnalysis"); }
 };

@@ -7,6 +7,7 @@
 #include "startup/gui/form_host_gui.h"
 #include "teacher/frm_data_form.h"
 #include "teacher/frm_time_data_form.h"
+#include "teacher/frm_mistakes_form.h"
 
 namespace {
 
@@ -26,4 +27,5 @@ void RegisterProgramForms(FormHost& host)
     host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
     host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());
     host.RegisterFactory(FormId::RecordsManager, FactoryOf<FrmData>());
+    host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
 }

@@ -19,6 +19,7 @@ QString FormName(FormId id)
     case FormId::Waiting: return QStringLiteral("BASEFRM");
     case FormId::CriteriaEditor: return QStringLiteral("FrmTimeData");
     case FormId::RecordsManager: return QStringLiteral("FrmData");
+    case FormId::MistakeAnalysis: return QStringLiteral("FrmMistakes");
     }
     return {};
 }
@@ -136,6 +137,8 @@ void FormHost::ShowExplanation(QWidget* over)
     CentreOver(&viewer, over);
     viewer.exec();
 }
+void FormHost::ShowMistakeAnalysis() { Show(FormId::MistakeAnalysis); }
+void FormHost::UnloadMistakeAnalysis() { Unload(FormId::MistakeAnalysis); }
 
 void FormHost::ShowVersionBox(QWidget* over)
 {

@@ -11,7 +11,7 @@
 struct AppState;
 
 // The forms the navigator moves between.
-enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager };
+enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager, MistakeAnalysis };
 
 // The form's own name ("namesel", "seisekitime1", ...), used as its objectName.
 QString FormName(FormId id);
@@ -50,6 +50,8 @@ public:
     void ShowRecordsManager() override;
     void UnloadRecordsManager() override;
     void ShowExplanation(QWidget* over) override;
+    void ShowMistakeAnalysis() override;
+    void UnloadMistakeAnalysis() override;
 
 private:
     QWidget* Load(FormId id);

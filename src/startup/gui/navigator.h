@@ -26,6 +26,8 @@ public:
     virtual void UnloadRecordsManager() = 0;
     // frmBrowser for app.selectedExplanationUrl, modal over `over`: returns once it is closed.
     virtual void ShowExplanation(QWidget* over) = 0;
+    virtual void ShowMistakeAnalysis() = 0;   // FrmMistakes (teacher), over the loaded hub
+    virtual void UnloadMistakeAnalysis() = 0;
 };
 
 // A form with an activation step: the navigator calls FormActivate() each time it brings the form
