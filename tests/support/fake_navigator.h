@@ -23,8 +23,8 @@ public:
     void ShowCriteriaEditor() override { calls << QStringLiteral("ShowCriteriaEditor"); }
     void UnloadCriteriaEditor() override { calls << QStringLiteral("UnloadCriteriaEditor"); }
     void ShowRecordsManager() override { calls << QStringLiteral("ShowRecordsManager"); }
-    void UnloadRecordsManager() override { calls << QStringLiteral("UnloadRecordsManager"); }
-    void ShowExplanation(QWidget*) override { calls << QStringLiteral("ShowExplanation"); }
     void ShowMistakeAnalysis() override { calls << QStringLiteral("ShowMistakeAnalysis"); }
     void UnloadMistakeAnalysis() override { calls << QStringLiteral("UnloadMistakeAnalysis"); }
+    void UnloadRecordsManager() override { calls << QStringLiteral("UnloadRecordsManager"); }
+    void ShowExplanation(QWidget*) override { calls << QStringLiteral("ShowExplanation"); }
 };

@@ -128,6 +128,8 @@ void FormHost::UnloadWaiting() { Unload(FormId::Waiting); }
 void FormHost::ShowCriteriaEditor() { Show(FormId::CriteriaEditor); }
 void FormHost::UnloadCriteriaEditor() { Unload(FormId::CriteriaEditor); }
 void FormHost::ShowRecordsManager() { Show(FormId::RecordsManager); }
+void FormHost::ShowMistakeAnalysis() { Show(FormId::MistakeAnalysis); }
+void FormHost::UnloadMistakeAnalysis() { Unload(FormId::MistakeAnalysis); }
 void FormHost::UnloadRecordsManager() { Unload(FormId::RecordsManager); }
 
 void FormHost::ShowExplanation(QWidget* over)
@@ -137,8 +139,6 @@ void FormHost::ShowExplanation(QWidget* over)
     CentreOver(&viewer, over);
     viewer.exec();
 }
-void FormHost::ShowMistakeAnalysis() { Show(FormId::MistakeAnalysis); }
-void FormHost::UnloadMistakeAnalysis() { Unload(FormId::MistakeAnalysis); }
 
 void FormHost::ShowVersionBox(QWidget* over)
 {

@@ -48,10 +48,10 @@ public:
     void ShowCriteriaEditor() override;
     void UnloadCriteriaEditor() override;
     void ShowRecordsManager() override;
-    void UnloadRecordsManager() override;
-    void ShowExplanation(QWidget* over) override;
     void ShowMistakeAnalysis() override;
     void UnloadMistakeAnalysis() override;
+    void UnloadRecordsManager() override;
+    void ShowExplanation(QWidget* over) override;
 
 private:
     QWidget* Load(FormId id);
