@@ -177,6 +177,7 @@ int main(int argc, char** argv)
         Key(box, Qt::Key_Right);
         Key(box, Qt::Key_Backspace);
         Type(box, QStringLiteral("5"));
+        Key(box, Qt::Key_Down);   // the changed cell shows yellow once the box has moved on
         ok = Shoot(out, QStringLiteral("criteria_editor.png")) && ok;
     }
     return ok ? 0 : 1;
