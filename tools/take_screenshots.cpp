@@ -1,7 +1,7 @@
 // Walks the program on a staged installation and saves screenshots of the name screen, the pupil's
-// page, a ranking, the chart panel, the drill with a worked solution and the results screen. A few
-// weeks of sample runs are first written into the staged copy's score file, so that the ranking and
-// the chart have something to show. Run under Xvfb at 1024 x 768:
+// page, a ranking, the chart panel, the drill with a worked solution, the results screen and the
+// teacher's two editors. A few weeks of sample runs are first written into the staged copy's score
+// file, so that the ranking and the chart have something to show. Run under Xvfb at 1024 x 768:
 //   scripts/screenshots.sh
 #include "common/date_serial.h"
 #include "platform/audio_player.h"
@@ -12,6 +12,7 @@
 #include "startup/gui/form_host_gui.h"
 #include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
+#include "teacher/frm_data_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -206,5 +209,31 @@ int main(int argc, char** argv)
     ok = WaitFor([&] { return host.LoadedForm(FormId::Results) != nullptr; }) && ok;
     Wait(1200);
     ok = ok && Shoot(out, QStringLiteral("results.png"));
+
+    // The teacher's two editors, as the teacher's page opens them.
+    host.ShowRecordsManager();
+    auto* records = qobject_cast<FrmData*>(host.LoadedForm(FormId::RecordsManager));
+    ok = ok && records;
+    if (records) {
+        auto* lines = records->findChild<QListView*>(QStringLiteral("List1"));
+        const int last = lines->model()->rowCount() - 1;
+        if (last >= 0) {
+            lines->setCurrentIndex(lines->model()->index(last, 0));
+            records->List1_DblClick(last);
+        }
+        ok = Shoot(out, QStringLiteral("records_manager.png")) && ok;
+        host.UnloadRecordsManager();
+    }
+    host.ShowCriteriaEditor();
+    QWidget* criteria = host.LoadedForm(FormId::CriteriaEditor);
+    ok = ok && criteria;
+    if (criteria) {
+        auto* box = criteria->findChild<QLineEdit*>(QStringLiteral("Gridinputtext"));
+        Key(box, Qt::Key_Right);
+        Key(box, Qt::Key_Backspace);
+        Type(box, QStringLiteral("5"));
+        Key(box, Qt::Key_Down);   // the changed cell shows yellow once the box has moved on
+        ok = Shoot(out, QStringLiteral("criteria_editor.png")) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -57,10 +57,12 @@ void FrmTimeData::BuildControls()
         headings << CriteriaEditor::Heading(c);
     MSFlexGrid1->setHorizontalHeaderLabels(headings);
     Place(MSFlexGrid1, 120, 660, 9600, 8280);
-    const int width = (MSFlexGrid1->width() - 20) / CriteriaEditor::kColumns;
+    MSFlexGrid1->horizontalHeader()->setFont(GothicFont(8));
+    // The level and the three unnamed columns are narrow; the named ones share the rest.
+    const int narrow = 36;
+    const int width = (MSFlexGrid1->width() - 24 - 4 * narrow) / 9;
     for (int c = 0; c < CriteriaEditor::kColumns; ++c)
-        MSFlexGrid1->setColumnWidth(c, width);
-    MSFlexGrid1->setColumnWidth(1, MSFlexGrid1->columnWidth(2) * 4 / 5);
+        MSFlexGrid1->setColumnWidth(c, c >= 1 && c <= 9 ? width : narrow);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this,
             [this](int row, int column) { MSFlexGrid1_Click(row + 1, column); });
@@ -86,6 +88,7 @@ void FrmTimeData::BuildControls()
     Label6 = MakeLabel(Picture1, QStringLiteral("Label6"), QStringLiteral("列の説明"), 11);
     Place(Label6, 120, 9000, 1500, 360);
     Label3 = MakeLabel(Picture1, QStringLiteral("Label3"), QString(), 11, Qt::AlignLeft | Qt::AlignTop);
+    Label3->setWordWrap(true);
     Place(Label3, 1680, 9000, 8040, 1080);
     Label1 = MakeLabel(Picture1, QStringLiteral("Label1"), QStringLiteral("スペース：セルクリア　　Shift + ↓：セルコピー"), 11);
     Place(Label1, 120, 10140, 9600, 360);
@@ -100,12 +103,12 @@ void FrmTimeData::BuildControls()
     Place(Label10, 2700, 450, 2580, 300);
     List3 = new QListWidget(Picture3);
     List3->setObjectName(QStringLiteral("List3"));
-    List3->setFont(GothicFont(9));
+    List3->setFont(GothicFont(8));
     List3->setFocusPolicy(Qt::NoFocus);
     Place(List3, 60, 780, 2580, 7420);
     List4 = new QListWidget(Picture3);
     List4->setObjectName(QStringLiteral("List4"));
-    List4->setFont(GothicFont(9));
+    List4->setFont(GothicFont(8));
     List4->setFocusPolicy(Qt::NoFocus);
     Place(List4, 2700, 780, 2580, 7420);
 

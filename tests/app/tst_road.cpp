@@ -1,6 +1,7 @@
 // The whole program on a temporary installation: start-up, a pupil chosen by keyboard, level 1
 // started with the key "1", five problems answered (one wrong first), the results screen, back to
-// the pupil's page, back to the name screen, and the one new record in the score file.
+// the pupil's page, back to the name screen, and the one new record in the score file; and the
+// teacher's buttons, each to its screen and back.
 #include "startup/data_tree_fixture.h"
 #include "support/fakes.h"
 
@@ -11,10 +12,12 @@
 #include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +157,65 @@ private slots:
         QCOMPARE(r.playDate, DateSerial(QDate(2026, 12, 12)));
         QVERIFY(shell.messages.isEmpty());
         QCOMPARE(shell.endedWith, -1);
+    }
+
+    // The teacher's page as a new user tries it: each teacher button opens its screen, and Esc or
+    // "解説終わり" leads back to the page.
+    void teacherButtonsLeadSomewhereAndBack()
+    {
+        DataTreeFixture tree;
+        QVERIFY(tree.Build());
+        QVERIFY(WriteCp932(tree.dataRoot() + u"新名簿.txt"_s,
+                           u"1,1990,0,0,\"先生\",0,\"\",\"\"\n"
+                           "12,2015,0,0,\"山田花子\",0,\"\",\"\"\n"_s));
+        QVERIFY(WriteCp932(tree.soundFile(), DataTreeFixture::SoundText()));
+        FakeClock clock;
+        ScriptedRandom random;
+        RecordingAudio audio;
+        RecordingShell shell;
+        ProgramStart program(clock, random, audio, shell, tree.programFolder());
+        FormHost& host = *program.host;
+
+        QTRY_VERIFY(host.LoadedForm(FormId::NameSelection) != nullptr);
+        auto* list = host.LoadedForm(FormId::NameSelection)->findChild<QListWidget*>(u"List1"_s);
+        int teacherRow = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(u"先生"_s))
+                teacherRow = i;
+        QVERIFY(teacherRow >= 0);
+        list->setFocus();
+        list->setCurrentRow(teacherRow);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(host.LoadedForm(FormId::Hub) != nullptr);
+
+        const auto openTool = [&](const QString& button, FormId tool) {
+            QWidget* hub = host.LoadedForm(FormId::Hub);
+            QTest::mouseClick(hub->findChild<QPushButton*>(u"Command8"_s), Qt::LeftButton);
+            QTest::mouseClick(hub->findChild<QPushButton*>(button), Qt::LeftButton);
+            QTRY_VERIFY(host.LoadedForm(tool) != nullptr);
+            QTRY_VERIFY(host.LoadedForm(FormId::Hub) == nullptr);
+            QWidget* form = host.LoadedForm(tool);
+            QVERIFY(form->findChild<QLabel*>(u"PlaceholderTitle"_s) == nullptr);
+            QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+            QTRY_VERIFY(host.LoadedForm(tool) == nullptr);
+            QTRY_VERIFY(host.LoadedForm(FormId::Hub) != nullptr);
+        };
+        openTool(u"Command10(0)"_s, FormId::RecordsManager);
+        openTool(u"Command10(1)"_s, FormId::CriteriaEditor);
+
+        // The explanation is modal: it is ended from inside its own event loop.
+        bool closed = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* viewer = QApplication::activeModalWidget();
+            if (viewer && viewer->objectName() == u"frmBrowser"_s) {
+                QTest::mouseClick(viewer->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+                closed = true;
+            }
+        });
+        QTest::mouseClick(host.LoadedForm(FormId::Hub)->findChild<QPushButton*>(u"Command30(1)"_s), Qt::LeftButton);
+        QVERIFY(closed);
+        QVERIFY(host.LoadedForm(FormId::Hub) != nullptr);
+        QVERIFY2(shell.messages.isEmpty(), qPrintable(shell.messages.value(0).text));
     }
 };
 
