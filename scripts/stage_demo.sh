@@ -11,7 +11,8 @@ rm -rf "$stage"
 mkdir -p "$stage/ケタワザ"
 cp "$build/ketawaza" "$stage/ケタワザ/ketawaza"
 cp -r "$root/demo/data" "$stage/data"
-"$build/make_demo_wavs" "$stage/data/音フォルダ"
+# Its report goes to the terminal, not into the program path this script prints.
+"$build/make_demo_wavs" "$stage/data/音フォルダ" >&2
 # Ten items: the data root and nine further ones that the program reads and does not use.
 printf '"%s/"\r\n0,0,0,0,0,0,0,0,0\r\n' "$stage/data" | iconv -f UTF-8 -t CP932 > "$stage/パスデータ.txt"
 echo "$stage/ケタワザ/ketawaza"

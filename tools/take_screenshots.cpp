@@ -1,9 +1,11 @@
 // Walks the program on a staged installation and saves screenshots of the name screen, the pupil's
-// page, a ranking, the chart panel, the drill with a worked solution, the results screen and the
-// teacher's two editors. A few weeks of sample runs are first written into the staged copy's score
-// file, so that the ranking and the chart have something to show. Run under Xvfb at 1024 x 768:
+// page, a ranking, the chart panel, the drill with a worked solution and its diagnosis, the results
+// screen, the teacher's mistake analysis and the teacher's two editors. A few weeks of sample runs are
+// first written into the staged copy's score file, so that the ranking and the chart have something
+// to show. Run under Xvfb at 1024 x 768:
 //   scripts/screenshots.sh
 #include "common/date_serial.h"
+#include "drill/mistake_log.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
@@ -142,6 +144,60 @@ QString RightAnswer(QWidget* drill)
     return answer;
 }
 
+// The product with its point moved: a wrong answer the drill names as a point mistake.
+QString PointMistake(QWidget* drill)
+{
+    QString answer = drill->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    while (answer.size() > 1 && answer.startsWith(u'0'))
+        answer.remove(0, 1);
+    return answer;
+}
+
+// The two partial products added without the shift, placed as the product: a partial product
+// mistake.
+QString UnshiftedSum(QWidget* drill)
+{
+    const QString right = RightAnswer(drill);
+    const int places = right.size() - right.indexOf(u'.') - 1;
+    const int ones = drill->findChild<QLabel*>(QStringLiteral("Label1(2)"))->text().toInt();
+    const int tens = drill->findChild<QLabel*>(QStringLiteral("Label1(3)"))->text().toInt();
+    QString digits = QString::number(ones + tens).rightJustified(places + 1, u'0');
+    digits.insert(digits.size() - places, u'.');
+    return digits;
+}
+
+// A school's month of wrong answers for the first pupils of the roster, so that the teacher's
+// screen has something to show.
+void SeedMistakes(const AppState& app, const QDate& today)
+{
+    const MistakeKind pattern[] = {MistakeKind::Point, MistakeKind::Point, MistakeKind::Partial, MistakeKind::Digits,
+                                   MistakeKind::Addition, MistakeKind::Point, MistakeKind::Other, MistakeKind::Partial};
+    const auto& roster = app.roster.rosterRecords;
+    for (int p = 0; p < 8 && p < static_cast<int>(roster.size()); ++p) {
+        for (int i = 0; i < 3 + (p * 5) % 9; ++i) {
+            MistakeRecord r;
+            r.date = today.addDays(-((p + i * 3) % 25));
+            r.time = QTime(16, (p * 7 + i) % 60);
+            r.pupilNumber = roster[static_cast<size_t>(p)].number;
+            r.pupilName = roster[static_cast<size_t>(p)].name.trimmed();
+            r.level = 1 + (p + i) % 2;
+            r.multiplicand = QStringLiteral("4.7");
+            r.multiplier = QStringLiteral("0.34");
+            r.typed = QStringLiteral("1.598");
+            r.kind = pattern[(p * 3 + i) % 8];
+            AppendMistakeRecord(MistakeLogPath(app), r);
+        }
+    }
+}
+
+void Click(QWidget* form, const QString& name)
+{
+    if (auto* b = form ? form->findChild<QPushButton*>(name) : nullptr)
+        b->click();
+    else
+        std::fprintf(stderr, "no button %s\n", qPrintable(name));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +236,6 @@ int main(int argc, char** argv)
 
     Key(list, Qt::Key_Return, QStringLiteral("\r"));
     ok = WaitFor([&] { return host.LoadedForm(FormId::Hub) != nullptr; }) && ok;
-    ok = ok && Shoot(out, QStringLiteral("hub.png"));
 
     QWidget* hub = host.LoadedForm(FormId::Hub);
     if (!hub)
@@ -199,8 +254,12 @@ int main(int argc, char** argv)
     if (!ok || !drill)
         return 1;
     Wait(300);
-    Type(drill, QStringLiteral("12.3 "));
+    Type(drill, PointMistake(drill) + u' ');
     ok = Shoot(out, QStringLiteral("drill_solution.png")) && ok;
+    Type(drill, QStringLiteral("++"));
+    Wait(200);
+    Type(drill, UnshiftedSum(drill) + u' ');
+    ok = Shoot(out, QStringLiteral("drill_partial.png")) && ok;
     Type(drill, QStringLiteral("++"));
     for (int i = 0; i < 5 && host.LoadedForm(FormId::Drill); ++i) {
         Wait(200);
@@ -209,6 +268,40 @@ int main(int argc, char** argv)
     ok = WaitFor([&] { return host.LoadedForm(FormId::Results) != nullptr; }) && ok;
     Wait(1200);
     ok = ok && Shoot(out, QStringLiteral("results.png"));
+
+    // Back to the pupil's page; then the teacher: the name screen, in as "先生", the teacher panel
+    // and "ミス分析".
+    SeedMistakes(*program.app, clock.Today());
+    QWidget* results = host.LoadedForm(FormId::Results);
+    ok = ok && WaitFor([&] {
+        auto* menu = results->findChild<QPushButton*>(QStringLiteral("Command4"));
+        return menu && menu->isVisible();
+    });
+    Click(results, QStringLiteral("Command4"));
+    ok = ok && WaitFor([&] { return host.LoadedForm(FormId::Hub) != nullptr && host.LoadedForm(FormId::Hub)->isVisible(); });
+    // The pupil's page after the run: the counts, and under each column the pupil's most frequent
+    // mistake.
+    ok = ok && Shoot(out, QStringLiteral("hub.png"));
+    Click(host.LoadedForm(FormId::Hub), QStringLiteral("Command1"));
+    ok = ok && WaitFor([&] { return host.LoadedForm(FormId::NameSelection) != nullptr; });
+    Wait(600);
+    names = host.LoadedForm(FormId::NameSelection);
+    list = names ? names->findChild<QListWidget*>(QStringLiteral("List1")) : nullptr;
+    if (!ok || !list)
+        return 1;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().contains(QStringLiteral("先生")))
+            list->setCurrentRow(row);
+    }
+    list->setFocus();
+    Key(list, Qt::Key_Return, QStringLiteral("\r"));
+    ok = WaitFor([&] { return host.LoadedForm(FormId::Hub) != nullptr && host.LoadedForm(FormId::Hub)->isVisible(); });
+    Wait(500);
+    Click(host.LoadedForm(FormId::Hub), QStringLiteral("Command8"));
+    Wait(200);
+    Click(host.LoadedForm(FormId::Hub), QStringLiteral("Command40"));
+    ok = ok && WaitFor([&] { return host.LoadedForm(FormId::MistakeAnalysis) != nullptr; });
+    ok = ok && Shoot(out, QStringLiteral("mistake_analysis.png"));
 
     // The teacher's two editors, as the teacher's page opens them.
     host.ShowRecordsManager();

@@ -40,7 +40,7 @@ Result<QByteArray> MistakeLogLine(const MistakeRecord& record);
 
 // Appends one record. Waits at most `lockWaitMs` for the lock, so a file held elsewhere never
 // stops the drill; a write that fails part-way is cut back, so no half line stays in the file.
-Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int lockWaitMs = 2000);
+Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int lockWaitMs = 500);
 
 // The records in file bytes. Lines that are damaged (cut short by a crash, edited by hand) are
 // skipped and counted.

@@ -36,7 +36,8 @@ public:
             button->setObjectName(u"Command40"_s);
             button->setFont(GothicFont(11));
             button->setFocusPolicy(Qt::NoFocus);
-            Place(button, 4080, 900, 3360, 600);
+            // Below the left column of tools; the right column holds the data folder warning.
+            Place(button, 240, 3060, 3600, 600);
             connect(button, &QPushButton::clicked, this, [this] { navigator_.ShowMistakeAnalysis(); });
             failures_ = new QLabel(panel);
             failures_->setObjectName(u"Label40"_s);
@@ -45,7 +46,7 @@ public:
             QPalette pal = failures_->palette();
             pal.setColor(QPalette::WindowText, Rgb(0xC00000));
             failures_->setPalette(pal);
-            Place(failures_, 4080, 1620, 3360, 1500);
+            Place(failures_, 240, 3690, 4680, 480);
         }
         for (int i = 1;; ++i) {
             auto* column = hub->findChild<QWidget*>(u"Picture15(%1)"_s.arg(i));

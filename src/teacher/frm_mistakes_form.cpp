@@ -123,7 +123,7 @@ void FrmMistakes::BuildControls()
         headers << MistakeKindName(k);
     TableMistakes->setColumnCount(static_cast<int>(headers.size()));
     TableMistakes->setHorizontalHeaderLabels(headers);
-    const int widths[] = {170, 52, 52, 226, 96, 96, 96, 96, 96};
+    const int widths[] = {156, 50, 50, 278, 88, 88, 88, 88, 88};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         TableMistakes->setColumnWidth(c, widths[c]);
     for (int i = 0; i < kMistakeKindCount; ++i)

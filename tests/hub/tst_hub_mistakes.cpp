@@ -103,7 +103,17 @@ private slots:
         auto* button = form.findChild<QPushButton*>(u"Command40"_s);
         QVERIFY(button && button->isVisibleTo(&form));
         QCOMPARE(button->text(), u"ミス分析"_s);
-        QCOMPARE(form.findChild<QLabel*>(u"Label40"_s)->text(), u"ミス記録に書き込めなかった回数: 3回"_s);
+        auto* failures = form.findChild<QLabel*>(u"Label40"_s);
+        QCOMPARE(failures->text(), u"ミス記録に書き込めなかった回数: 3回"_s);
+        // Both sit in free room of the panel, over none of its other controls.
+        QWidget* panel = button->parentWidget();
+        for (QWidget* mine : {static_cast<QWidget*>(button), static_cast<QWidget*>(failures)}) {
+            QVERIFY(panel->rect().contains(mine->geometry()));
+            for (QWidget* other : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != button && other != failures)
+                    QVERIFY2(!other->geometry().intersects(mine->geometry()), qPrintable(other->objectName()));
+            }
+        }
         navigator_.calls.clear();
         QTest::mouseClick(button, Qt::LeftButton);
         // The hub stays loaded behind, so the way back finds the teacher's page as it was.
