@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

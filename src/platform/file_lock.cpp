@@ -44,6 +44,41 @@ int SetWholeFileLock(int fd, short type)
 } // namespace
 
 int LockWholeFile(int fd) { return SetWholeFileLock(fd, F_WRLCK); }
+
+int LockWholeFileWithin(int fd, int timeoutMs)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    lock.l_pid = 0;
+#ifdef F_OFD_SETLK
+    int command = F_OFD_SETLK;
+#else
+    int command = F_SETLK;
+#endif
+    constexpr int kStepMs = 5;
+    for (int waited = 0;;) {
+        if (::fcntl(fd, command, &lock) == 0)
+            return 0;
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+#ifdef F_OFD_SETLK
+        if (err == EINVAL && command == F_OFD_SETLK) {
+            command = F_SETLK;
+            continue;
+        }
+#endif
+        if (err != EAGAIN && err != EACCES)
+            return err;
+        if (waited >= timeoutMs)
+            return ETIMEDOUT;
+        ::usleep(kStepMs * 1000);
+        waited += kStepMs;
+    }
+}
 int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 
 QString OsErrorText(int errorNumber)

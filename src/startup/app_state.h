@@ -88,6 +88,9 @@ struct AppState {
     int todayRunsAllLevels = 0;
     std::int32_t seconds = 0;
     int soundFailures = 0;
+    // Wrong answers that could not be kept in the mistake log, shown on the teacher's page.
+    int mistakeLogFailures = 0;
+    QString lastMistakeLogError;
 
     // Run result flags, set once per recorded run and consumed by the results screen.
     bool alreadyCleared = false;

@@ -22,4 +22,6 @@ public:
     void ShowVersionBox(QWidget*) override { calls << QStringLiteral("ShowVersionBox"); }
     void ShowCriteriaEditor() override { calls << QStringLiteral("ShowCriteriaEditor"); }
     void ShowRecordsManager() override { calls << QStringLiteral("ShowRecordsManager"); }
+    void ShowMistakeAnalysis() override { calls << QStringLiteral("ShowMistakeAnalysis"); }
+    void UnloadMistakeAnalysis() override { calls << QStringLiteral("UnloadMistakeAnalysis"); }
 };

@@ -5,6 +5,7 @@
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
 #include "startup/gui/form_host_gui.h"
+#include "teacher/frm_mistakes_form.h"
 
 namespace {
 
@@ -22,5 +23,6 @@ void RegisterProgramForms(FormHost& host)
     host.RegisterFactory(FormId::Hub, FactoryOf<seisekitime1>());
     host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
     host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
+    host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
     // The teacher tools (criteria editor, records manager) show as placeholders until they exist.
 }

@@ -18,6 +18,7 @@ QString FormName(FormId id)
     case FormId::Waiting: return QStringLiteral("BASEFRM");
     case FormId::CriteriaEditor: return QStringLiteral("FrmTimeData");
     case FormId::RecordsManager: return QStringLiteral("FrmData");
+    case FormId::MistakeAnalysis: return QStringLiteral("FrmMistakes");
     }
     return {};
 }
@@ -125,6 +126,8 @@ void FormHost::ShowWaiting() { Show(FormId::Waiting); }
 void FormHost::UnloadWaiting() { Unload(FormId::Waiting); }
 void FormHost::ShowCriteriaEditor() { Show(FormId::CriteriaEditor); }
 void FormHost::ShowRecordsManager() { Show(FormId::RecordsManager); }
+void FormHost::ShowMistakeAnalysis() { Show(FormId::MistakeAnalysis); }
+void FormHost::UnloadMistakeAnalysis() { Unload(FormId::MistakeAnalysis); }
 
 void FormHost::ShowVersionBox(QWidget* over)
 {

@@ -11,7 +11,7 @@
 struct AppState;
 
 // The forms the navigator moves between.
-enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager };
+enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager, MistakeAnalysis };
 
 // The form's own name ("namesel", "seisekitime1", ...), used as its objectName.
 QString FormName(FormId id);
@@ -47,6 +47,8 @@ public:
     void ShowVersionBox(QWidget* over) override;
     void ShowCriteriaEditor() override;
     void ShowRecordsManager() override;
+    void ShowMistakeAnalysis() override;
+    void UnloadMistakeAnalysis() override;
 
 private:
     QWidget* Load(FormId id);

@@ -22,6 +22,8 @@ public:
     virtual void ShowVersionBox(QWidget* over) = 0;  // frmver, modal, centred over `over`
     virtual void ShowCriteriaEditor() = 0;  // FrmTimeData (teacher)
     virtual void ShowRecordsManager() = 0;  // FrmData (teacher)
+    virtual void ShowMistakeAnalysis() = 0;   // FrmMistakes (teacher), over the loaded hub
+    virtual void UnloadMistakeAnalysis() = 0;
 };
 
 // A form with an activation step: the navigator calls FormActivate() each time it brings the form
