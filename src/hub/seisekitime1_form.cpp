@@ -533,6 +533,7 @@ void seisekitime1::HScroll1_Change()
 {
     firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
     PlaceColumns();
+    FillPendingLists();
 }
 
 void seisekitime1::Command1_Click()
@@ -587,10 +588,8 @@ void seisekitime1::Command30_Click(int index)
     const QString& url = app_.explanationUrl[static_cast<size_t>(index)];
     if (!url.endsWith(QStringLiteral("swf")))
         return;
-    // The movie player is not part of this program yet: say so rather than do nothing.
-    if (app_.shell)
-        app_.shell->ShowMessage(QStringLiteral("注意"), QStringLiteral("このパソコンでは解説を表示できません。"),
-                                MessageIcon::Information);
+    app_.selectedExplanationUrl = url;
+    navigator_.ShowExplanation(this);
 }
 
 void seisekitime1::Command32_Click()

@@ -1,4 +1,5 @@
 #include "results/score_file.h"
+#include "results/score_file_locked.h"
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
@@ -339,25 +340,30 @@ Status ReadScoreRecord(AppState& app, int n)
     return {};
 }
 
-Status RewriteScoreRecord(AppState& app, int n)
+Status WithLockedScoreFile(const AppState& app, const std::function<Status(int fd)>& work)
 {
-    const ScorePaths p = PathsOf(app);
     TellAfterwards notice{app};
     LockedFile file;
-    if (Status s = OpenLocked(file, p, false, NowOf(app), notice.text); !s.ok())
+    if (Status s = OpenLocked(file, PathsOf(app), false, NowOf(app), notice.text); !s.ok())
         return s;
-    const qint64 length = FileSize(file.fd());
-    if (length < 0)
-        return Status::Failure(ReadError(p, static_cast<int>(-length)));
-    if (n < 1 || n > length / kScoreRecordSize)
-        return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
-    const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
-    int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
-    if (err == 0)
-        err = SyncFd(file.fd());
-    if (err != 0)
-        return Status::Failure(WriteError(p, err));
-    return {};
+    return work(file.fd());
+}
+
+Status RewriteScoreRecord(AppState& app, int n)
+{
+    return WithLockedScoreFile(app, [&](int fd) {
+        const ScorePaths p = PathsOf(app);
+        const qint64 length = FileSize(fd);
+        if (length < 0)
+            return Status::Failure(ReadError(p, static_cast<int>(-length)));
+        if (n < 1 || n > length / kScoreRecordSize)
+            return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
+        const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
+        int err = WriteAll(fd, bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
+        if (err == 0)
+            err = SyncFd(fd);
+        return err == 0 ? Status() : Status::Failure(WriteError(p, err));
+    });
 }
 
 Status DeleteScoreRecord(AppState& app, int n)
@@ -365,11 +371,12 @@ Status DeleteScoreRecord(AppState& app, int n)
     const ScorePaths p = PathsOf(app);
     if (!Exists(p.main) && !Exists(p.temp))
         return {};
-    TellAfterwards notice{app};
-    LockedFile file;
-    if (Status s = OpenLocked(file, p, false, NowOf(app), notice.text); !s.ok())
-        return s;
-    const int fd = file.fd();
+    return WithLockedScoreFile(app, [&](int fd) { return DeleteLockedScoreRecord(app, fd, n); });
+}
+
+Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
+{
+    const ScorePaths p = PathsOf(app);
     const qint64 length = FileSize(fd);
     if (length < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-length)));
@@ -453,14 +460,6 @@ Result<qint64> ScoreFileLength(const AppState& app)
     if (!S_ISREG(st.st_mode))
         return Result<qint64>::Failure(ReadError(p, kNotRegularFile));
     return qint64(st.st_size);
-}
-
-Result<int> ScoreRecordCount(const AppState& app)
-{
-    const auto length = ScoreFileLength(app);
-    if (!length.ok())
-        return Result<int>::Failure(length.error());
-    return static_cast<int>(length.value() / kScoreRecordSize);
 }
 
 Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& records)

@@ -180,6 +180,8 @@ void namesel::Form_Load()
     List1->setCurrentRow(0);
     LetEventsRun();
     Picture5->hide();
+    // The Down key should move through the names, not through the display-mode buttons.
+    List1->setFocus();
 }
 
 void namesel::FormActivate()
@@ -200,6 +202,7 @@ void namesel::FormActivate()
     Label1->setText(kChooseNamePrompt);
     LetEventsRun();
     Picture5->hide();
+    List1->setFocus();
 }
 
 void namesel::名簿表示()
@@ -280,13 +283,11 @@ void namesel::Command14_Click()
 
 void namesel::Command7_Click()
 {
+    // Leaving was asked for: without the menu, say so and end all the same, or there would be no
+    // way out of the program at all.
     const Status started = StartProgramMenu(app_.paths);
-    if (!started.ok()) {
-        // Without the menu the pupil simply stays on this screen; nothing is lost.
-        if (app_.shell)
-            app_.shell->ShowMessage(QStringLiteral("注意"), started.error(), MessageIcon::Warning);
-        return;
-    }
+    if (!started.ok() && app_.shell)
+        app_.shell->ShowMessage(QStringLiteral("注意"), started.error(), MessageIcon::Warning);
     app_.programEnded = true;
     if (app_.shell)
         app_.shell->EndProgram(0);

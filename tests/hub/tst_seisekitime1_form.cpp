@@ -508,8 +508,8 @@ private slots:
     {
         auto form = Open();
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command30(1)"_s), Qt::LeftButton);
-        QCOMPARE(shell_.messages.size(), 1);
-        QCOMPARE(shell_.messages.at(0).text, u"このパソコンでは解説を表示できません。"_s);
+        QCOMPARE(navigator_.calls.last(), u"ShowExplanation"_s);
+        QCOMPARE(app_->selectedExplanationUrl, app_->explanationUrl[1]);
     }
 
     void rankingsAndTablesFromTheOptions()
@@ -617,6 +617,32 @@ private slots:
         // Any option hides the graph button again.
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
         QVERIFY(!command17->isVisibleTo(form.get()));
+    }
+
+    void columnsScrolledIntoViewGetTheirLines()
+    {
+        SetLevels(6);
+        app_->gradeFilter = u"全学年"_s;
+        app_->roster.schoolYear = 2026;
+        for (int p : {7, 8}) {
+            app_->roster.pupilNumberByLine.push_back(p);
+            app_->roster.pupilNameByNumber[static_cast<size_t>(p)] = p == 7 ? u"山田花子"_s : u"佐藤一郎"_s;
+            app_->roster.cohortYearByNumber[static_cast<size_t>(p)] = 2015;
+        }
+        app_->roster.rosterCount = 2;
+        AddRuns(1, 8, 6, 33);
+        auto form = Open();
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        QCOMPARE(ListLines(form.get(), u"List5(1)"_s), (QStringList{u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s}));
+        // Level 6 lies beyond the four columns in view: its lines come with the scroll bar.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u" 1⑤佐藤一郎　    33 　"_s, u"--●山田花子　------ ●"_s}));
+        // A new listing replaces what was waiting for columns out of view.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(1);
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option1(2)"_s), Qt::LeftButton);
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u"  33秒 10:00⑤佐藤一郎　⑤9"_s}));
+        QCOMPARE(ListLines(form.get(), u"List5(5)"_s), QStringList{});
     }
 
     void scoreFileErrorEndsTheProgram()

@@ -81,7 +81,7 @@ private slots:
     void confirmWithoutNamePlaysWrongCue();
     void returningRebuildsAndShowsButton();
     void filterAndModeChanges();
-    void missingLauncherKeepsScreen();
+    void missingLauncherIsSaidThenEnds();
     void missingRosterIsSaidOnce();
     void secondCopyIsRefused();
     void guardOutlivesTheScreen();
@@ -262,7 +262,9 @@ void TestNameselForm::filterAndModeChanges()
     QCOMPARE(s.Lines().size(), 4);
 }
 
-void TestNameselForm::missingLauncherKeepsScreen()
+// Leaving was asked for: a missing menu is said, and the program ends all the same (on a PC without
+// the menu there is otherwise no way out).
+void TestNameselForm::missingLauncherIsSaidThenEnds()
 {
     Screen s;
     WriteSmallRoster(s.fx);
@@ -270,9 +272,8 @@ void TestNameselForm::missingLauncherKeepsScreen()
     QTest::keyClick(s.List1(), Qt::Key_0);
     QCOMPARE(s.fx.shell.messages.size(), 1);
     QVERIFY(s.fx.shell.messages[0].text.contains(QStringLiteral("起動/プログラムメニューc.exe")));
-    QCOMPARE(s.fx.shell.endedWith, -1);
-    QVERIFY(!s.fx.app->programEnded);
-    QVERIFY(s.form->isVisible());
+    QCOMPARE(s.fx.shell.endedWith, 0);
+    QVERIFY(s.fx.app->programEnded);
 }
 
 void TestNameselForm::missingRosterIsSaidOnce()
