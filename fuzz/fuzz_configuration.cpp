@@ -26,7 +26,7 @@ struct Tree {
         Cp932(QStringLiteral("\"%1\"\r\n0,0,0,0,0,0,0,0,0\r\n").arg(dataRoot)),
         Cp932(QStringLiteral("4,\"01234ケタワザ塾\",0,0\r\n0,0,0,0,0,0\r\n")),
         Cp932(QStringLiteral("目標Time,最低Time,ｸﾘｱﾎﾟｲﾝﾄ,ｸﾘｱ回数,ﾎﾟｲﾝﾄ倍率,禁回,禁点,判期間,禁期間,,,\r\n"
-                             "60,90,100,5,1,20,400,7,1,,,\r\n")),
+                             "60,90,100,5,1,20,400,7,1,,,\r\n80,120,100,5,1.5,20,400,7,1,,,\r\n")),
         Cp932(QStringLiteral("正解音2,a,*\r\n間違い音2,b,*\r\n自己最高音2,c,*\r\n不合格音1,d,*\r\n")),
     };
     Tree() { QDir().mkpath(programFolder); }

@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 #include "drill/problem.h"
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "startup/app_state.h"
 
@@ -207,13 +208,9 @@ Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int
     const Result<QByteArray> encoded = MistakeLogLine(record);
     if (!encoded)
         return Status::Failure(Failure(path, encoded.error()));
-    const QByteArray name = QFile::encodeName(NativePath(path));
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenDataFile(NativePath(path), O_RDWR | O_CREAT);
     if (fd < 0)
-        return Status::Failure(Failure(path, OsErrorText(errno)));
+        return Status::Failure(Failure(path, OsErrorText(-fd)));
     // Closing the descriptor releases the lock as well.
     struct Closer {
         int fd;

@@ -1,8 +1,8 @@
 #include "hub/seisekitime1_form.h"
 
 #include "hub/hub_columns.h"
-#include "hub/hub_mistakes_gui.h"
 #include "hub/hub_data_status.h"
+#include "hub/hub_mistakes_gui.h"
 #include "hub/hub_teacher.h"
 #include "hub/hub_widgets_gui.h"
 #include "hub/report_printer.h"
@@ -82,7 +82,7 @@ void seisekitime1::BuildFixedControls()
     Label18 = MakeLabel(Picture3, QStringLiteral("Label18"), 11, Qt::AlignLeft | Qt::AlignVCenter);
     Place(Label18, 10080, 450, 2400, 330);
     UnsentMark = MakeLabel(Picture3, QStringLiteral("UnsentMark"), 9, Qt::AlignLeft | Qt::AlignVCenter);
-    Place(UnsentMark, 12600, 60, 1800, 330);
+    Place(UnsentMark, 11520, 60, 1050, 330);
     UnsentMark->hide();
 
     Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
@@ -163,9 +163,9 @@ void seisekitime1::BuildFixedControls()
     Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
     Place(Command12, 5040, 3360, 2400, 600);
     connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
-    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 10, Qt::AlignLeft | Qt::AlignTop);
+    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 9, Qt::AlignLeft | Qt::AlignTop);
     DataFolderWarning->setWordWrap(true);
-    Place(DataFolderWarning, 4080, 900, 3360, 2280);
+    Place(DataFolderWarning, 240, 3000, 4680, 1140);
     Picture7->hide();
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.

@@ -223,7 +223,9 @@ Status LoadScoreRecords(AppState& app)
     const auto read = ReadRecentBytes(p.main, kLoadWindow);
     if (!read.ok())
         return Status::Failure(read.error());
-    const QByteArray& bytes = read.value();
+    QByteArray bytes = read.value();
+    // Runs waiting on this PC count at once, as if the score file had taken them.
+    AddSpooledRecords(app, bytes, kLoadWindow);
     const size_t records = size_t(bytes.size() / kScoreRecordSize);
     if (records > 0)
         s.workBuffer = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);

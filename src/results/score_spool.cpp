@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -166,6 +167,41 @@ int SpooledRecordCount(const AppState& app)
             count += length / kScoreRecordSize;
     }
     return static_cast<int>(count);
+}
+
+void AddSpooledRecords(const AppState& app, QByteArray& recent, int window)
+{
+    if (SpooledRecordCount(app) == 0)
+        return;
+    QByteArray waiting;
+    for (const QString& path : SpoolFilePaths(app)) {
+        QFile file;
+        if (!OpenDataFile(file, path, QIODevice::ReadOnly).isEmpty())
+            continue;
+        const QByteArray bytes = file.readAll();
+        waiting += bytes.left(bytes.size() / kScoreRecordSize * kScoreRecordSize);
+    }
+    std::vector<QByteArray> records;
+    for (qsizetype at = 0; at < waiting.size(); at += kScoreRecordSize)
+        records.push_back(waiting.mid(at, kScoreRecordSize));
+    std::stable_sort(records.begin(), records.end(),
+                     [](const QByteArray& a, const QByteArray& b) { return WhenMade(a.constData()) < WhenMade(b.constData()); });
+    QSet<QByteArray> seen(records.begin(), records.end());
+    QSet<QByteArray> present;
+    for (qsizetype at = 0; at + kScoreRecordSize <= recent.size(); at += kScoreRecordSize) {
+        const QByteArray record = recent.mid(at, kScoreRecordSize);
+        if (seen.contains(record))
+            present.insert(record);
+    }
+    for (const QByteArray& r : records) {
+        if (present.contains(r))
+            continue;
+        present.insert(r);
+        recent += r;
+    }
+    const qint64 keep = qint64(std::max(window, 0)) * kScoreRecordSize;
+    if (recent.size() > keep)
+        recent.remove(0, recent.size() - keep);
 }
 
 Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& p)

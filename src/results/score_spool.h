@@ -28,6 +28,12 @@ Status SpoolScoreRecord(const AppState& app, const QByteArray& record);
 // Whole records waiting on this PC (the hub shows a mark while there are any).
 int SpooledRecordCount(const AppState& app);
 
+// Adds the waiting records to `recent` (whole records, the most recent of the score file, oldest
+// first) as if they had been appended: after it, in their order, each only when `recent` does not
+// already hold it; then keeps the `window` most recent. The statistics then count a run kept on
+// this PC at once, and once.
+void AddSpooledRecords(const AppState& app, QByteArray& recent, int window);
+
 // Moves the waiting records into the score file, whose lock the caller holds on `mainFd`. Returns
 // the number moved.
 Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const scoreio::ScorePaths& p);

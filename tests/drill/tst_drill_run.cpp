@@ -1,7 +1,9 @@
 #include "drill_rig.h"
 
 #include "drill/give_up_file.h"
+#include "results/score_spool.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -495,6 +497,25 @@ private slots:
         QCOMPARE(rig.shell.messages.size(), 1);
         QCOMPARE(rig.shell.messages[0].title, u"成績記録エラー"_s);
         QVERIFY(!rig.calls.contains(u"showResults"_s));
+    }
+
+    void runKeptOnThisPcGoesOnToResults()
+    {
+        // The shared data folder is away, but this PC can keep the run: the pupil is told and
+        // sees the results as usual.
+        DrillRig rig;
+        QTemporaryDir programFolder;
+        rig.app.paths.appFolder = programFolder.path() + u"/"_s;
+        rig.app.paths.dataFolder = rig.dir.path() + u"/no such folder/"_s;
+        rig.Start();
+        for (int i = 0; i < 5; ++i)
+            rig.AnswerRight();
+        QCOMPARE(rig.shell.endedWith, -1);
+        QVERIFY(!rig.app.programEnded);
+        QCOMPARE(rig.calls.last(), u"showResults"_s);
+        QCOMPARE(rig.shell.messages.size(), 1);
+        QVERIFY2(rig.shell.messages[0].text.contains(u"このパソコンに保存しました"_s), qPrintable(rig.shell.messages[0].text));
+        QCOMPARE(SpooledRecordCount(rig.app), 1);
     }
 
     void giveUpButton_data()

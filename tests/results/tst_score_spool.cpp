@@ -200,6 +200,10 @@ private slots:
         const QByteArray kept = ReadFile(SpoolPath());
         QCOMPARE(kept, EncodeScoreRecord(app.scores.workBuffer));
         QCOMPARE(DecodeScoreRecord(kept.constData()).seconds, 63);
+        // The statistics count it already.
+        QVERIFY(LoadScoreRecords(app).ok());
+        QCOMPARE(app.scores.recordCount, 1);
+        QCOMPARE(app.scores.recSeconds.at(0), 63);
 
         // Back again: the next start moves it into the score file.
         QVERIFY(QDir().mkpath(app.paths.dataFolder));
@@ -234,6 +238,10 @@ private slots:
         const QByteArray before = Records(0, 5, 5) + RunRecord(10) + Records(100, 2, 6);
         WriteFile(MainPath(), before);
         WriteFile(SpoolPath(), RunRecord(10) + RunRecord(11));
+        // Counted once each before the move too.
+        QVERIFY(LoadScoreRecords(app).ok());
+        QCOMPARE(app.scores.recordCount, 9);
+        QCOMPARE(app.scores.recSeconds.back(), 51);
         QCOMPARE(MergeSpooledRecords(app).value(), 1);
         ExpectEachOnce(before, RunRecord(11), {});
     }

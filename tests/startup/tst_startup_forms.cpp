@@ -1,5 +1,8 @@
 #include "data_tree_fixture.h"
 
+#include "common/date_serial.h"
+#include "results/score_file.h"
+#include "results/score_spool.h"
 #include "startup/app_state.h"
 #include "startup/basefrm_form.h"
 #include "startup/firstfrm_form.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -124,6 +128,30 @@ private slots:
         QVERIFY2(rig.shell.messages[0].text.contains(tree.commonFile()), qPrintable(rig.shell.messages[0].text));
         QVERIFY2(rig.shell.messages[0].text.contains(u"見つかりません"_s), qPrintable(rig.shell.messages[0].text));
         QVERIFY(nav.calls.isEmpty());
+        QTRY_VERIFY(splash.isNull());
+    }
+
+    void startMovesRunsKeptOnThisPc()
+    {
+        // A run kept on this PC while the data folder was away reaches the score file at the
+        // next start, before the name screen counts the runs.
+        DataTreeFixture tree;
+        QVERIFY(tree.Build());
+        ScoreRecord kept;
+        kept.playDate = DateSerial(QDate(2026, 12, 11));
+        kept.pupilNumber = 12;
+        kept.level = 1;
+        kept.seconds = 61;
+        QVERIFY(WriteBytes(tree.programFolder() + u"/未送信成績.dat"_s, EncodeScoreRecord(kept)));
+        Rig rig;
+        FakeNavigator nav;
+        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder());
+        splash->FormLoad();
+        QTRY_COMPARE(nav.calls, QStringList{u"ShowNameSelection"_s});
+        QFile score(tree.dataRoot() + u"ケタワザ/成績累積データ.dat"_s);
+        QVERIFY(score.open(QIODevice::ReadOnly));
+        QCOMPARE(score.readAll(), EncodeScoreRecord(kept));
+        QCOMPARE(SpooledRecordCount(*rig.app), 0);
         QTRY_VERIFY(splash.isNull());
     }
 
