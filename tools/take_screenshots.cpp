@@ -124,7 +124,9 @@ bool WriteSampleRuns(const AppState& app, const Clock& clock)
 
 void Click(QWidget* form, const QString& name)
 {
-    if (auto* radio = form->findChild<QRadioButton*>(name))
+    if (!form)
+        std::fprintf(stderr, "no form for %s\n", qPrintable(name));
+    else if (auto* radio = form->findChild<QRadioButton*>(name))
         radio->click();
     else if (auto* button = form->findChild<QPushButton*>(name))
         button->click();
@@ -188,14 +190,6 @@ void SeedMistakes(const AppState& app, const QDate& today)
             AppendMistakeRecord(MistakeLogPath(app), r);
         }
     }
-}
-
-void Click(QWidget* form, const QString& name)
-{
-    if (auto* b = form ? form->findChild<QPushButton*>(name) : nullptr)
-        b->click();
-    else
-        std::fprintf(stderr, "no button %s\n", qPrintable(name));
 }
 
 } // namespace
