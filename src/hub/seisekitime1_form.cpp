@@ -165,7 +165,8 @@ void seisekitime1::BuildFixedControls()
     connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
     DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 9, Qt::AlignLeft | Qt::AlignTop);
     DataFolderWarning->setWordWrap(true);
-    Place(DataFolderWarning, 240, 3000, 4680, 1140);
+    // Right of the tool buttons, above "戻る": the left column is full down to the panel's foot.
+    Place(DataFolderWarning, 4080, 900, 3360, 2340);
     Picture7->hide();
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.
