@@ -3,11 +3,24 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "startup/fatal.h"
+
 struct AppState;
 
 // The low-level file work shared by the score file, the restore of its leftover copy and the
 // local spool: plain descriptors, every call retried on EINTR, errors as errno values.
 namespace scoreio {
+
+// Declared before the locked file, so that a notice for the teacher comes after the lock is
+// released: a message waiting for a click must not hold up the other PCs.
+struct TellAfterwards {
+    explicit TellAfterwards(const AppState& a) : app(a) {}
+    TellAfterwards(const TellAfterwards&) = delete;
+    TellAfterwards& operator=(const TellAfterwards&) = delete;
+    ~TellAfterwards() { ShowNoticeOnce(app, text); }
+    const AppState& app;
+    QString text;
+};
 
 // Records copied per step while a file is copied or shifted.
 constexpr qint64 kChunkBytes = qint64(44) * 1024;

@@ -1,0 +1,100 @@
+#include "results/score_file.h"
+#include "results/score_file_locked.h"
+
+#include "platform/data_file.h"
+#include "platform/file_lock.h"
+#include "results/score_file_io.h"
+#include "results/score_temp_restore.h"
+#include "startup/app_state.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The crash-safe delete: a complete copy stays on disk until the shortened file is, and the next
+// operation on any PC puts the file back from a copy that a crash left behind.
+
+using namespace scoreio;
+
+Status DeleteScoreRecord(AppState& app, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    if (!Exists(p.main) && !Exists(p.temp))
+        return {};
+    return WithLockedScoreFile(app, [&](int fd) { return DeleteLockedScoreRecord(app, fd, n); });
+}
+
+Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    const qint64 length = FileSize(fd);
+    if (length < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-length)));
+    const qint64 count = length / kScoreRecordSize;
+    if (n < 1 || n > count)
+        return {};
+    const qint64 wholeLength = count * kScoreRecordSize;
+
+    // 1. A complete copy on disk, under its final name only once it is whole.
+    {
+        const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
+        if (copyFd < 0)
+            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
+                                       .arg(p.scratch, OsErrorText(errno)));
+        int err = CopyBytes(fd, copyFd, wholeLength, "copying");
+        if (err == 0)
+            err = SyncFd(copyFd);
+        ::close(copyFd);
+        if (err == 0 && ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) != 0)
+            err = errno;
+        if (err == 0)
+            err = SyncFolder(p.folder);
+        if (err != 0) {
+            RemoveFile(p.scratch);
+            RemoveFile(p.temp);
+            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
+                                       .arg(p.temp, OsErrorText(err)));
+        }
+    }
+    PausePoint("copied");
+
+    // 2. Shift the later records down by one in place, then cut the file and put it on disk. The
+    // file keeps its identity, so a process waiting for its lock appends to the shortened file.
+    int err = 0;
+    {
+        QByteArray buffer(static_cast<qsizetype>(std::min(kChunkBytes, std::max<qint64>(wholeLength, 1))),
+                          Qt::Uninitialized);
+        for (qint64 from = qint64(n) * kScoreRecordSize; err == 0 && from < wholeLength;) {
+            const qint64 want = std::min(kChunkBytes, wholeLength - from);
+            const qint64 got = ReadAll(fd, buffer.data(), want, from);
+            if (got < 0)
+                err = static_cast<int>(-got);
+            else if (got < want)
+                err = EIO;
+            else
+                err = WriteAll(fd, buffer.constData(), got, from - kScoreRecordSize);
+            from += want;
+            PausePoint("shifting");
+        }
+    }
+    if (err == 0)
+        err = TruncateFd(fd, wholeLength - kScoreRecordSize);
+    PausePoint("truncated");
+    if (err == 0)
+        err = SyncFd(fd);
+    if (err != 0) {
+        const Status restored = RestoreFromTempCopy(fd, p);
+        return Status::Failure(WriteError(p, err) +
+                               (restored.ok() ? QStringLiteral("\nレコードは消去していません。") : QStringLiteral("\n") + restored.error()));
+    }
+    PausePoint("synced");
+
+    // 3. The change is on disk: the copy can go.
+    if ((err = DiscardCopy(p)) != 0)
+        return Status::Failure(WriteError(p, err));
+    return {};
+}

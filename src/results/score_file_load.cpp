@@ -1,0 +1,205 @@
+#include "results/score_file.h"
+
+#include "common/text_file.h"
+#include "platform/data_file.h"
+#include "platform/file_lock.h"
+#include "results/score_file_io.h"
+#include "results/score_spool.h"
+#include "results/score_temp_restore.h"
+#include "startup/app_state.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+// Reading the score file: the bulk load behind the statistics, and the reads of the records
+// manager.
+
+using namespace scoreio;
+
+namespace {
+
+constexpr std::int32_t kNoTime = 99999;
+// The last day of the year 9999; a date beyond it only comes from a damaged record.
+constexpr double kLastSerial = 2958465.0;
+
+// The `window` most recent records of the file at `path` as bytes, whole records only (the file may
+// have been shortened by a delete on another PC since its length was taken). A missing file reads
+// as no records.
+Result<QByteArray> ReadRecentBytes(const QString& path, int window)
+{
+    using R = Result<QByteArray>;
+    const int fd = OpenRetrying(NativePath(path), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return QByteArray();
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
+    }
+    const qint64 length = FileSize(fd);
+    if (length < 0) {
+        ::close(fd);
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-length))));
+    }
+    const qint64 count = length / kScoreRecordSize;
+    const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
+    QByteArray bytes((count - first) * kScoreRecordSize, Qt::Uninitialized);
+    const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
+    ::close(fd);
+    if (got < 0)
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+                              .arg(path, OsErrorText(static_cast<int>(-got))));
+    bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
+    return bytes;
+}
+
+} // namespace
+
+Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& path, int window,
+                                                              ScoreRecord* lastRecord)
+{
+    using R = Result<std::vector<ScoreRecordFields>>;
+    const auto read = ReadRecentBytes(path, window);
+    if (!read.ok())
+        return R::Failure(read.error());
+    const QByteArray& bytes = read.value();
+    const qint64 records = bytes.size() / kScoreRecordSize;
+    std::vector<ScoreRecordFields> rows(static_cast<size_t>(records));
+    const char* p = bytes.constData();
+    for (qint64 i = 0; i < records; ++i, p += kScoreRecordSize)
+        rows[static_cast<size_t>(i)] = DecodeScoreRecordFields(p);
+    if (lastRecord && records > 0)
+        *lastRecord = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
+    return rows;
+}
+
+Status LoadScoreRecords(AppState& app)
+{
+    const ScorePaths p = PathsOf(app);
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
+        return s;
+    LoadedScores& s = app.scores;
+    const auto read = ReadRecentBytes(p.main, kLoadWindow);
+    if (!read.ok())
+        return Status::Failure(read.error());
+    QByteArray bytes = read.value();
+    // Runs waiting on this PC count at once, as if the score file had taken them.
+    AddSpooledRecords(app, bytes, kLoadWindow);
+    const size_t records = size_t(bytes.size() / kScoreRecordSize);
+    if (records > 0)
+        s.workBuffer = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
+
+    // The records are decoded straight into the columns, and each record's pupil and level is
+    // looked up once: its entry carries the best time here and the statistics later.
+    s.best.Clear();
+    s.recDate.resize(records);
+    s.recPupil.resize(records);
+    s.recLevel.resize(records);
+    s.recSeconds.resize(records);
+    s.recEntry.resize(records);
+
+    size_t kept = 0;
+    double* dates = s.recDate.data();
+    std::int16_t* pupils = s.recPupil.data();
+    std::int16_t* levels = s.recLevel.data();
+    std::int32_t* times = s.recSeconds.data();
+    std::int32_t* entries = s.recEntry.data();
+    const char* at = bytes.constData();
+    // The index slot of a record a few ahead is fetched while this one is handled; a load over many
+    // pupils and levels otherwise waits on a cache miss a record.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < records; ++i, at += kScoreRecordSize) {
+        if (i + kAhead < records) {
+            const char* next = at + kAhead * kScoreRecordSize;
+            const int pupil = qFromLittleEndian<qint16>(next + 16);
+            const int level = qFromLittleEndian<qint16>(next + 18);
+            __builtin_prefetch(s.best.Index().SlotAddress(level * kMaxPupils + pupil));
+        }
+        const ScoreRecordFields r = DecodeScoreRecordFields(at);
+        // Only a damaged file holds these; they must not reach the tables.
+        if (!std::isfinite(r.playDate) || r.playDate > kLastSerial + 1.0)
+            continue;
+        if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
+            continue;
+        const std::int32_t entry = s.best.EntryOf(r.level * kMaxPupils + r.pupilNumber);
+        std::int32_t& b = s.best.SecondsOf(entry);
+        b = std::min(b, r.seconds);
+        if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
+            continue;
+        dates[kept] = r.playDate;
+        pupils[kept] = r.pupilNumber;
+        levels[kept] = r.level;
+        times[kept] = r.seconds;
+        entries[kept] = entry;
+        ++kept;
+    }
+    s.recDate.resize(kept);
+    s.recPupil.resize(kept);
+    s.recLevel.resize(kept);
+    s.recSeconds.resize(kept);
+    s.recEntry.resize(kept);
+    s.recordCount = static_cast<int>(kept);
+
+    // The best of each level over pupils 1..1000.
+    s.levelBestSeconds.fill(kNoTime);
+    const PupilLevelIndex& index = s.best.Index();
+    for (std::int32_t entry = 0; entry < index.Size(); ++entry) {
+        const std::int32_t key = index.KeyOf(entry);
+        const int level = key / kMaxPupils;
+        const int pupil = key % kMaxPupils;
+        if (level >= 1 && pupil >= 1 && pupil <= 1000)
+            s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], s.best.SecondsOf(entry));
+    }
+    return {};
+}
+
+Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app)
+{
+    using R = Result<std::vector<ScoreRecord>>;
+    const ScorePaths p = PathsOf(app);
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
+        return R::Failure(s.error());
+    const int fd = OpenRetrying(p.main, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::vector<ScoreRecord>{};
+        return R::Failure(OpenError(p, errno));
+    }
+    const qint64 length = FileSize(fd);
+    QByteArray bytes(std::max<qint64>(length, 0), Qt::Uninitialized);
+    const qint64 got = length < 0 ? length : ReadAll(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    if (got < 0)
+        return R::Failure(ReadError(p, static_cast<int>(-got)));
+    std::vector<ScoreRecord> records;
+    records.reserve(size_t(got / kScoreRecordSize));
+    for (qint64 at = 0; at + kScoreRecordSize <= got; at += kScoreRecordSize)
+        records.push_back(DecodeScoreRecord(bytes.constData() + at));
+    return records;
+}
+
+Status ReadScoreRecord(AppState& app, int n)
+{
+    const ScorePaths p = PathsOf(app);
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
+        return s;
+    const int fd = OpenRetrying(p.main, O_RDONLY);
+    if (fd < 0)
+        return Status::Failure(OpenError(p, errno));
+    char bytes[kScoreRecordSize];
+    const qint64 got = n >= 1 ? ReadAll(fd, bytes, kScoreRecordSize, qint64(n - 1) * kScoreRecordSize) : 0;
+    ::close(fd);
+    if (got < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-got)));
+    if (got < kScoreRecordSize)
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
+    app.scores.workBuffer = DecodeScoreRecord(bytes);
+    return {};
+}
