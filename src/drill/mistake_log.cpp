@@ -1,7 +1,6 @@
 #include "drill/mistake_log.h"
 
 #include "common/cp932.h"
-#include "common/item_reader.h"
 #include "common/text_file.h"
 #include "drill/problem.h"
 #include "platform/clock.h"
@@ -9,6 +8,8 @@
 #include "startup/app_state.h"
 
 #include <QFile>
+
+#include <array>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,24 +54,109 @@ int WriteAllAt(int fd, const char* data, qint64 size, qint64 offset)
     return 0;
 }
 
+// The log is read whole each time the teacher's screen opens, so its lines are taken apart here
+// directly rather than through the general item reader: the same items (quoted text, #date#,
+// numbers), without building a list per line.
+class LineFields {
+public:
+    explicit LineFields(QStringView line) : line_(line) {}
+
+    // The next item, without its quotes and surrounding blanks; false after the last one.
+    bool Next(QStringView& item)
+    {
+        if (done_)
+            return false;
+        while (pos_ < line_.size() && (line_[pos_] == u' ' || line_[pos_] == u'\t'))
+            ++pos_;
+        if (pos_ < line_.size() && line_[pos_] == u'"') {
+            const qsizetype start = ++pos_;
+            while (pos_ < line_.size() && line_[pos_] != u'"')
+                ++pos_;
+            item = line_.mid(start, pos_ - start);
+            while (pos_ < line_.size() && line_[pos_] != u',')
+                ++pos_;
+        } else {
+            const qsizetype start = pos_;
+            while (pos_ < line_.size() && line_[pos_] != u',')
+                ++pos_;
+            item = line_.mid(start, pos_ - start).trimmed();
+        }
+        if (pos_ < line_.size())
+            ++pos_;  // the comma
+        else
+            done_ = true;
+        return true;
+    }
+
+private:
+    QStringView line_;
+    qsizetype pos_ = 0;
+    bool done_ = false;
+};
+
+// Digits only, at most nine of them; -1 otherwise.
+int Number(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 9)
+        return -1;
+    int v = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// "#yyyy-mm-dd#" (a single-digit month or day too, as the other data files allow).
+QDate DateItem(QStringView s)
+{
+    if (s.size() < 7 || s.front() != u'#' || s.back() != u'#')
+        return {};
+    const QStringView body = s.mid(1, s.size() - 2);
+    const qsizetype d1 = body.indexOf(u'-');
+    const qsizetype d2 = d1 < 0 ? -1 : body.indexOf(u'-', d1 + 1);
+    if (d2 < 0)
+        return {};
+    const int y = Number(body.left(d1));
+    const int m = Number(body.mid(d1 + 1, d2 - d1 - 1));
+    const int d = Number(body.mid(d2 + 1));
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+// "HH:mm:ss".
+QTime TimeItem(QStringView s)
+{
+    if (s.size() != 8 || s[2] != u':' || s[5] != u':')
+        return {};
+    const int h = Number(s.mid(0, 2));
+    const int m = Number(s.mid(3, 2));
+    const int sec = Number(s.mid(6, 2));
+    return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
+}
+
 bool ParseLine(QStringView line, MistakeRecord& r)
 {
-    const QList<TextItem> items = SplitItems(line);
-    if (items.size() != kItemsPerLine || !items[0].isDate)
+    std::array<QStringView, kItemsPerLine> items;
+    LineFields fields(line);
+    for (QStringView& item : items) {
+        if (!fields.Next(item))
+            return false;
+    }
+    QStringView extra;
+    if (fields.Next(extra))
         return false;
-    r.date = items[0].date;
-    r.time = QTime::fromString(items[1].text, u"HH:mm:ss"_s);
-    bool okPupil = false;
-    bool okLevel = false;
-    r.pupilNumber = items[2].text.toInt(&okPupil);
-    r.pupilName = items[3].text;
-    r.level = items[4].text.toInt(&okLevel);
-    if (!okPupil || !okLevel || !r.time.isValid())
+    r.date = DateItem(items[0]);
+    r.time = TimeItem(items[1]);
+    r.pupilNumber = Number(items[2]);
+    r.level = Number(items[4]);
+    if (!r.date.isValid() || !r.time.isValid() || r.pupilNumber < 0 || r.level < 0)
         return false;
-    r.multiplicand = items[5].text;
-    r.multiplier = items[6].text;
-    r.typed = items[7].text;
-    r.kind = MistakeKindFromKey(items[8].text);
+    r.pupilName = items[3].toString();
+    r.multiplicand = items[5].toString();
+    r.multiplier = items[6].toString();
+    r.typed = items[7].toString();
+    r.kind = MistakeKindFromKey(items[8]);
     return true;
 }
 
@@ -161,6 +247,7 @@ MistakeLogContents ParseMistakeLog(const QByteArray& bytes)
     MistakeLogContents out;
     const QString text = DecodeCp932(bytes);
     const QStringView all(text);
+    out.records.reserve(bytes.count('\n'));
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf(u'\n', start);

@@ -5,6 +5,7 @@
 #include "startup/app_state.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 RankingKind RankingKindFor(int rankingMode, int pointsOrder)
@@ -23,10 +24,10 @@ bool InGradeGroup(const QString& group, int grade)
 
 QString GradeMark(int grade)
 {
-    static const char16_t marks[] = u"①②③④⑤⑥ⅠⅡⅢ";
-    if (grade >= 1 && grade <= 9)
-        return QString(QChar(marks[grade - 1]));
-    return QStringLiteral("　");
+    static const QString marks[] = {QStringLiteral("　"), QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"),
+                                    QStringLiteral("④"), QStringLiteral("⑤"), QStringLiteral("⑥"), QStringLiteral("Ⅰ"),
+                                    QStringLiteral("Ⅱ"), QStringLiteral("Ⅲ")};
+    return marks[grade >= 1 && grade <= 9 ? grade : 0];
 }
 
 void SortByKey(std::vector<RankKey>& keys, std::vector<int>& payload)
@@ -57,6 +58,17 @@ std::vector<RankingRow> BuildRanking(const AppState& app, int level, RankingKind
     if (level < 1 || level >= kMaxLevels)
         return rows;
     const int schoolYear = ReportSchoolYear(app);
+    // The group test once per grade, not once per pupil.
+    std::array<std::int8_t, 64> groupByGrade;
+    groupByGrade.fill(-1);
+    auto inGroup = [&](int grade) {
+        if (grade < -20 || grade >= 44)
+            return InGradeGroup(gradeGroup, grade);
+        std::int8_t& known = groupByGrade[static_cast<std::size_t>(grade + 20)];
+        if (known < 0)
+            known = InGradeGroup(gradeGroup, grade) ? 1 : 0;
+        return known == 1;
+    };
     const int lines = std::min<int>(app.roster.rosterCount, static_cast<int>(app.roster.pupilNumberByLine.size()));
 
     // Every roster line, keyed; the arrays follow the roster, however long it is.
@@ -117,7 +129,7 @@ std::vector<RankingRow> BuildRanking(const AppState& app, int level, RankingKind
         r.rank = (m > 0 && v == previous) ? previousRank : static_cast<int>(m) + 1;
         previous = v;
         previousRank = r.rank;
-        if (!InGradeGroup(gradeGroup, r.grade))
+        if (!inGroup(r.grade))
             continue;
         if (kind == RankingKind::TodayPoints && r.todayPoints == 0)
             continue;

@@ -5,6 +5,7 @@
 #include "startup/app_state.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,32 +54,156 @@ QString Name5(const QString& name)
 
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel)
 {
-    const QString mark = row.viewer ? QStringLiteral("●") : GradeMark(row.grade);
-    const QString endMark = row.viewer ? QStringLiteral("●") : FullSpace();
-    const QString name = Name5(PupilName(app, row.pupil));
-    const QString rank = PadLeft(QString::number(row.rank), 2);
+    return RankingLineMaker(app).Line(row, kind, panel);
+}
+
+const QString& RankingLineMaker::NameField(int pupil)
+{
+    if (names_.empty()) {
+        names_.resize(kMaxPupils);
+        made_.assign(kMaxPupils, false);
+    }
+    const std::size_t k = static_cast<std::size_t>(std::clamp(pupil, 0, kMaxPupils - 1));
+    if (!made_[k]) {
+        names_[k] = Name5(PupilName(app_, pupil));
+        made_[k] = true;
+    }
+    return names_[k];
+}
+
+QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool panel)
+{
+    static const QString viewerMark = QStringLiteral("●");
+    static const QString failure = QStringLiteral("*失敗*");
+    static const QString noTime = QStringLiteral("------");
+    QString line;
+    line.reserve(24);
+    auto pad = [&line](const QString& text, int width) {
+        for (qsizetype i = text.size(); i < width; ++i)
+            line += QLatin1Char(' ');
+        line += text;
+    };
+    if (kind == RankingKind::Time && row.bestSeconds == 99999)
+        line += panel ? QLatin1String("---") : QLatin1String("--");
+    else
+        pad(QString::number(row.rank), 2);
+    line += row.viewer ? viewerMark : GradeMark(row.grade);
+    line += NameField(row.pupil);
     if (kind != RankingKind::Time) {
-        return rank + mark + name + PadLeft(QString::number(row.todayPoints), 3) + QLatin1Char('/')
-               + PadLeft(QString::number(row.totalPoints), 5);
+        pad(QString::number(row.todayPoints), 3);
+        line += QLatin1Char('/');
+        pad(QString::number(row.totalPoints), 5);
+        return line;
     }
     if (row.bestSeconds == 99998)
-        return rank + mark + name + QStringLiteral("*失敗*") + QLatin1Char(' ') + endMark;
-    if (row.bestSeconds == 99999) {
-        return (panel ? QStringLiteral("---") : QStringLiteral("--")) + mark + name + QStringLiteral("------")
-               + QLatin1Char(' ') + endMark;
-    }
-    return rank + mark + name + PadLeft(QString::number(row.bestSeconds), 6) + QLatin1Char(' ') + endMark;
+        line += failure;
+    else if (row.bestSeconds == 99999)
+        line += noTime;
+    else
+        pad(QString::number(row.bestSeconds), 6);
+    line += QLatin1Char(' ');
+    line += row.viewer ? viewerMark : FullSpace();
+    return line;
 }
+
+namespace {
+
+void AppendTwoDigits(QString& out, int v)
+{
+    out += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
+    out += QLatin1Char(static_cast<char>('0' + v % 10));
+}
+
+void AppendPadded(QString& out, const QString& text, int width)
+{
+    for (qsizetype i = text.size(); i < width; ++i)
+        out += QLatin1Char(' ');
+    out += text;
+}
+
+// The time field: "95秒" right-aligned in five characters.
+void AppendTimeField(QString& out, int seconds)
+{
+    const QString digits = QString::number(seconds);
+    for (qsizetype i = digits.size() + 1; i < 5; ++i)
+        out += QLatin1Char(' ');
+    out += digits;
+    out += QChar(0x79D2);   // 秒
+}
+
+QString TodayLineWithName(const GradeTableRow& row, const QString& name)
+{
+    const QString mark = TableMark(row);
+    QString line;
+    line.reserve(24);
+    if (row.seconds >= 90000) {
+        line += QStringLiteral("　　× ");
+    } else {
+        AppendTimeField(line, row.seconds);
+        line += QLatin1Char(' ');
+    }
+    line += Clock5(row.playClock);
+    line += mark;
+    line += name;
+    line += mark;
+    if (row.seconds < 90000)
+        line += QString::number(row.points);
+    return line;
+}
+
+QString RangeLineWithName(const GradeTableRow& row, int rankingMode, const QString& name)
+{
+    const QString mark = TableMark(row);
+    QString line;
+    line.reserve(24);
+    if (row.seconds >= 90000) {
+        line += QStringLiteral("　　× ");
+    } else {
+        if (rankingMode == 2)
+            AppendPadded(line, QString::number(row.points), 5);
+        else
+            AppendTimeField(line, row.seconds);
+        line += QLatin1Char(' ');
+    }
+    line += Date5(row.playDate);
+    line += mark;
+    line += name;
+    line += mark;
+    if (row.seconds < 90000) {
+        if (rankingMode == 2) {
+            line += QString::number(row.seconds);
+            line += QChar(0x79D2);
+        } else {
+            line += QString::number(row.points);
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 QString Clock5(double playClock)
 {
-    return TimeOfDay(playClock).toString(QStringLiteral("HH:mm"));
+    const QTime t = TimeOfDay(playClock);
+    QString out;
+    out.reserve(5);
+    AppendTwoDigits(out, t.hour());
+    out += QLatin1Char(':');
+    AppendTwoDigits(out, t.minute());
+    return out;
 }
 
 QString Date5(double playDate)
 {
     const QDate d = DateFromSerial(playDate);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd")) : QStringLiteral("--/--");
+    if (!d.isValid())
+        return QStringLiteral("--/--");
+    QString out;
+    out.reserve(5);
+    AppendTwoDigits(out, d.month());
+    out += QLatin1Char('/');
+    AppendTwoDigits(out, d.day());
+    return out;
 }
 
 QString DateText(double playDate)
@@ -99,26 +224,12 @@ QString TimeText(int seconds)
 
 QString TodayLine(const AppState& app, const GradeTableRow& row)
 {
-    const QString mark = TableMark(row);
-    const QString name = Name5(PupilName(app, row.pupil));
-    if (row.seconds >= 90000)
-        return QStringLiteral("　　× ") + Clock5(row.playClock) + mark + name + mark;
-    return PadLeft(TimeText(row.seconds), 5) + QLatin1Char(' ') + Clock5(row.playClock) + mark + name + mark
-           + QString::number(row.points);
+    return TodayLineWithName(row, Name5(PupilName(app, row.pupil)));
 }
 
 QString RangeLine(const AppState& app, const GradeTableRow& row, int rankingMode)
 {
-    const QString mark = TableMark(row);
-    const QString name = Name5(PupilName(app, row.pupil));
-    if (row.seconds >= 90000)
-        return QStringLiteral("　　× ") + Date5(row.playDate) + mark + name + mark;
-    if (rankingMode == 2) {
-        return PadLeft(QString::number(row.points), 5) + QLatin1Char(' ') + Date5(row.playDate) + mark + name + mark
-               + TimeText(row.seconds);
-    }
-    return PadLeft(TimeText(row.seconds), 5) + QLatin1Char(' ') + Date5(row.playDate) + mark + name + mark
-           + QString::number(row.points);
+    return RangeLineWithName(row, rankingMode, Name5(PupilName(app, row.pupil)));
 }
 
 QString OwnTimeLine(const GradeTableRow& row)
@@ -127,4 +238,28 @@ QString OwnTimeLine(const GradeTableRow& row)
     if (row.seconds >= 90000)
         return date + QLatin1Char(' ') + PadLeft(ClockText(row.playClock), 10);
     return date + QLatin1Char(' ') + ClockText(row.playClock) + PadLeft(TimeText(row.seconds), 5);
+}
+
+const QString& TableLineMaker::NameField(int pupil)
+{
+    if (names_.empty()) {
+        names_.resize(kMaxPupils);
+        made_.assign(kMaxPupils, false);
+    }
+    const std::size_t k = static_cast<std::size_t>(std::clamp(pupil, 0, kMaxPupils - 1));
+    if (!made_[k]) {
+        names_[k] = Name5(PupilName(app_, pupil));
+        made_[k] = true;
+    }
+    return names_[k];
+}
+
+QString TableLineMaker::Today(const GradeTableRow& row)
+{
+    return TodayLineWithName(row, NameField(row.pupil));
+}
+
+QString TableLineMaker::Range(const GradeTableRow& row, int rankingMode)
+{
+    return RangeLineWithName(row, rankingMode, NameField(row.pupil));
 }

@@ -2,6 +2,7 @@
 #include "hub/rankings.h"
 
 #include <QString>
+#include <vector>
 
 struct AppState;
 struct GradeTableRow;
@@ -18,6 +19,19 @@ QString Name5(const QString& name);
 // without a record.
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel = false);
 
+// The same lines for a whole pass over the levels: each pupil's name field is made once.
+class RankingLineMaker {
+public:
+    explicit RankingLineMaker(const AppState& app) : app_(app) {}
+    QString Line(const RankingRow& row, RankingKind kind, bool panel = false);
+
+private:
+    const QString& NameField(int pupil);
+    const AppState& app_;
+    std::vector<QString> names_;   // by pupil number, made on first use
+    std::vector<bool> made_;
+};
+
 // Texts of a score record's date and time of day.
 QString Clock5(double playClock);       // "09:05"
 QString Date5(double playDate);         // "11/17"
@@ -29,3 +43,17 @@ QString TimeText(int seconds);          // "95秒"
 QString TodayLine(const AppState& app, const GradeTableRow& row);
 QString RangeLine(const AppState& app, const GradeTableRow& row, int rankingMode);
 QString OwnTimeLine(const GradeTableRow& row);
+
+// The same table lines for a whole table: each pupil's name field is made once.
+class TableLineMaker {
+public:
+    explicit TableLineMaker(const AppState& app) : app_(app) {}
+    QString Today(const GradeTableRow& row);
+    QString Range(const GradeTableRow& row, int rankingMode);
+
+private:
+    const QString& NameField(int pupil);
+    const AppState& app_;
+    std::vector<QString> names_;   // by pupil number, made on first use
+    std::vector<bool> made_;
+};

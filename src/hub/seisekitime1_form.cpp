@@ -2,6 +2,7 @@
 
 #include "hub/hub_columns.h"
 #include "hub/hub_mistakes_gui.h"
+#include "hub/hub_data_status.h"
 #include "hub/hub_teacher.h"
 #include "hub/hub_widgets_gui.h"
 #include "hub/report_printer.h"
@@ -80,6 +81,9 @@ void seisekitime1::BuildFixedControls()
     Place(Label17, 10080, 60, 2400, 330);
     Label18 = MakeLabel(Picture3, QStringLiteral("Label18"), 11, Qt::AlignLeft | Qt::AlignVCenter);
     Place(Label18, 10080, 450, 2400, 330);
+    UnsentMark = MakeLabel(Picture3, QStringLiteral("UnsentMark"), 9, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(UnsentMark, 12600, 60, 1800, 330);
+    UnsentMark->hide();
 
     Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
     Place(Command1, 13560, 60, 1560, 720);
@@ -159,6 +163,9 @@ void seisekitime1::BuildFixedControls()
     Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
     Place(Command12, 5040, 3360, 2400, 600);
     connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
+    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 10, Qt::AlignLeft | Qt::AlignTop);
+    DataFolderWarning->setWordWrap(true);
+    Place(DataFolderWarning, 4080, 900, 3360, 2280);
     Picture7->hide();
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.
@@ -386,6 +393,9 @@ void seisekitime1::RefreshHub()
     Label12->setText(PupilLineText(app_));
     Label13->setText(PupilNumberLineText(app_));
     Label11->setText(app_.programTitle);
+    const QString unsent = UnsentMarkText(app_);
+    UnsentMark->setText(unsent);
+    UnsentMark->setVisible(!unsent.isEmpty());
     QFont titleFont = MinchoFont(ProgramTitlePointSize(app_.programTitle));
     titleFont.setBold(true);
     Label11->setFont(titleFont);
@@ -523,6 +533,7 @@ void seisekitime1::HScroll1_Change()
 {
     firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
     PlaceColumns();
+    FillPendingLists();
 }
 
 void seisekitime1::Command1_Click()
@@ -536,6 +547,9 @@ void seisekitime1::Command8_Click()
 {
     Picture7->raise();
     Picture7->show();
+    const QString writeProblem = DataFolderWriteProblemText(app_);
+    DataFolderWarning->setText(writeProblem);
+    DataFolderWarning->setVisible(!writeProblem.isEmpty());
     const Result<QString> item = CommonDataFifthItem(app_);
     if (item.ok()) {
         Text2->setText(item.value());
@@ -574,10 +588,8 @@ void seisekitime1::Command30_Click(int index)
     const QString& url = app_.explanationUrl[static_cast<size_t>(index)];
     if (!url.endsWith(QStringLiteral("swf")))
         return;
-    // The movie player is not part of this program yet: say so rather than do nothing.
-    if (app_.shell)
-        app_.shell->ShowMessage(QStringLiteral("注意"), QStringLiteral("このパソコンでは解説を表示できません。"),
-                                MessageIcon::Information);
+    app_.selectedExplanationUrl = url;
+    navigator_.ShowExplanation(this);
 }
 
 void seisekitime1::Command32_Click()

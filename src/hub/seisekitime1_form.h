@@ -1,6 +1,7 @@
 #pragma once
 #include "startup/gui/navigator.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@ class QRadioButton;
 class QScrollBar;
 class ChartWidget;
 class PageViewer;
+class RankingLineMaker;
 class ReportPrinter;
 struct AppState;
 struct ScoreRecordFields;
@@ -96,6 +98,10 @@ private:
     void 成績リスト色表示();
     bool ReadRecordsOrEnd(int window, std::vector<ScoreRecordFields>* records);
     void LoadHubRoster();
+    // A list gets its lines when its column is in view; columns scrolled away keep them waiting.
+    void PutLines(int level, QStringList lines, int scrollToLine = -1);
+    void FillPendingLists();
+    void FillTable(std::vector<QStringList> byLevel);
     // The graph panel (seisekitime1_panel_form.cpp).
     void BuildPanelControls();
     std::vector<int> SelectedPanelLevels() const;
@@ -116,6 +122,13 @@ private:
     std::int16_t tableKind = 0;
     int graphPupil = 0;
     int toPrinter = 0;
+    RankingLineMaker* passLines_ = nullptr;
+    struct PendingLines {
+        bool waiting = false;
+        QStringList lines;
+        int scrollToLine = -1;
+    };
+    std::vector<PendingLines> pendingLines_;   // by level   // while one pass builds every level's ranking
     std::unique_ptr<ReportPrinter> ownPrinter_;
     ReportPrinter* printer_ = nullptr;
     bool starting_ = false;
@@ -144,6 +157,8 @@ private:
     QLabel* Label13 = nullptr;
     QLabel* Label17 = nullptr;
     QLabel* Label18 = nullptr;
+    QLabel* UnsentMark = nullptr;          // runs waiting on this PC
+    QLabel* DataFolderWarning = nullptr;   // teacher panel: the data folder cannot be written
     QLabel* Label5 = nullptr;
     std::vector<QLabel*> Label28;
     std::vector<QRadioButton*> Option1;

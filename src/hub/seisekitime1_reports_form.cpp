@@ -90,6 +90,41 @@ void seisekitime1::回数など表示()
         Label10[k]->setText(QStringLiteral("今まで"));
         List5[k]->clear();
     }
+    pendingLines_.assign(static_cast<size_t>(levels_) + 1, PendingLines{});
+}
+
+void seisekitime1::PutLines(int level, QStringList lines, int scrollToLine)
+{
+    if (level < 1 || level > levels_)
+        return;
+    if (pendingLines_.size() != static_cast<size_t>(levels_) + 1)
+        pendingLines_.assign(static_cast<size_t>(levels_) + 1, PendingLines{});
+    PendingLines& p = pendingLines_[static_cast<size_t>(level)];
+    p.waiting = true;
+    p.lines = std::move(lines);
+    p.scrollToLine = scrollToLine;
+    FillPendingLists();
+}
+
+void seisekitime1::FillPendingLists()
+{
+    // Only the columns in view: a hundred lists of two thousand lines each would take far longer to
+    // fill than the pupil waits for, and a column scrolled into view gets its lines at once.
+    const int last = std::min(levels_, firstVisibleColumn + kHubVisibleColumns - 1);
+    for (int i = std::max(firstVisibleColumn, 1); i <= last && i < static_cast<int>(pendingLines_.size()); ++i) {
+        PendingLines& p = pendingLines_[static_cast<size_t>(i)];
+        if (!p.waiting)
+            continue;
+        QListWidget* list = List5[static_cast<size_t>(i)];
+        // Every line has the same height: the list need not measure each of them.
+        list->setUniformItemSizes(true);
+        list->clear();
+        list->addItems(p.lines);
+        if (p.scrollToLine >= 0 && p.scrollToLine < list->count())
+            list->scrollToItem(list->item(p.scrollToLine), QAbstractItemView::PositionAtTop);
+        list->clearSelection();
+        p = PendingLines{};
+    }
 }
 
 void seisekitime1::成績リスト色表示()
@@ -156,10 +191,13 @@ void seisekitime1::Option1_Click(int index)
         tableKind = 1;
         回数など表示();
         ProgressBar2->setRange(0, std::max(levels_, 1));
+        RankingLineMaker lines(app_);
+        passLines_ = &lines;
         for (int i = 1; i <= levels_; ++i) {
             ProgressBar2->setValue(i);
             Command3_Click(i);
         }
+        passLines_ = nullptr;
     } else if (index == 2) {
         Command5_Click();
     } else if (index == 3) {
@@ -185,21 +223,18 @@ void seisekitime1::Command3_Click(int index)
     Label10[k]->setText(QStringLiteral("今まで"));
     const RankingKind kind = RankingKindFor(rankingMode, pointsOrder);
     const std::vector<RankingRow> rows = BuildRanking(app_, index, kind, GradeGroup());
+    RankingLineMaker ownLines(app_);
+    RankingLineMaker& maker = passLines_ ? *passLines_ : ownLines;
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(rows.size()));
     int viewerLine = -1;
     for (const RankingRow& r : rows) {
         if (r.viewer && viewerLine < 0)
             viewerLine = static_cast<int>(lines.size());
-        lines.append(RankingLine(app_, r, kind));
+        lines.append(maker.Line(r, kind));
     }
-    QListWidget* list = List5[k];
-    list->clear();
-    list->addItems(lines);
     // The line just above the viewer's own comes into view, so that the viewer sees who is ahead.
-    if (viewerLine > 0)
-        list->scrollToItem(list->item(viewerLine - 1), QAbstractItemView::PositionAtTop);
-    list->clearSelection();
+    PutLines(index, std::move(lines), viewerLine > 0 ? viewerLine - 1 : -1);
 }
 
 void seisekitime1::Command22_Click(int level)
@@ -248,19 +283,23 @@ bool seisekitime1::ReadRecordsOrEnd(int window, std::vector<ScoreRecordFields>* 
 
 namespace {
 
-// Puts each level's lines into its list in one go.
+// Each level's lines of a table, in record order.
 template <class Line>
-void FillLevelLists(const std::vector<QListWidget*>& lists, int levels, const std::vector<GradeTableRow>& rows,
-                    Line&& line)
+std::vector<QStringList> LinesByLevel(int levels, const std::vector<GradeTableRow>& rows, Line&& line)
 {
     std::vector<QStringList> byLevel(static_cast<size_t>(levels) + 1);
     for (const GradeTableRow& r : rows)
         byLevel[static_cast<size_t>(r.level)].append(line(r));
-    for (int i = 1; i <= levels; ++i)
-        lists[static_cast<size_t>(i)]->addItems(byLevel[static_cast<size_t>(i)]);
+    return byLevel;
 }
 
 } // namespace
+
+void seisekitime1::FillTable(std::vector<QStringList> byLevel)
+{
+    for (int i = 1; i <= levels_; ++i)
+        PutLines(i, std::move(byLevel[static_cast<size_t>(i)]));
+}
 
 void seisekitime1::Command5_Click()
 {
@@ -271,7 +310,8 @@ void seisekitime1::Command5_Click()
     if (!ReadRecordsOrEnd(kTodayTableWindow, &records))
         return;
     const std::vector<GradeTableRow> rows = TodayTable(app_, records, GradeGroup());
-    FillLevelLists(List5, levels_, rows, [this](const GradeTableRow& r) { return TodayLine(app_, r); });
+    TableLineMaker lines(app_);
+    FillTable(LinesByLevel(levels_, rows, [&lines](const GradeTableRow& r) { return lines.Today(r); }));
     成績リスト色表示();
     SetOptionPanelEnabled(true);
 }
@@ -287,7 +327,8 @@ void seisekitime1::Command7_Click()
         return;
     const std::vector<GradeTableRow> rows = RangeTable(app_, records, daysBack, GradeGroup());
     const int mode = rankingMode == 2 ? 2 : 1;
-    FillLevelLists(List5, levels_, rows, [this, mode](const GradeTableRow& r) { return RangeLine(app_, r, mode); });
+    TableLineMaker lines(app_);
+    FillTable(LinesByLevel(levels_, rows, [&lines, mode](const GradeTableRow& r) { return lines.Range(r, mode); }));
     LetEventsRun();
     成績リスト色表示();
     SetOptionPanelEnabled(true);
@@ -321,7 +362,7 @@ void seisekitime1::Command16_Click()
     if (!ReadRecordsOrEnd(kRangeTableWindow, &records))
         return;
     const std::vector<GradeTableRow> rows = OwnTimesTable(app_, records, GradeGroup());
-    FillLevelLists(List5, levels_, rows, [](const GradeTableRow& r) { return OwnTimeLine(r); });
+    FillTable(LinesByLevel(levels_, rows, [](const GradeTableRow& r) { return OwnTimeLine(r); }));
     HideWaitOverlay();
     Command9_Click();
     SetListsVisible(true);

@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/data_file.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -81,6 +83,8 @@ int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 
 QString OsErrorText(int errorNumber)
 {
+    if (errorNumber == kNotRegularFile)
+        return QStringLiteral("ファイルではありません（フォルダなど）");
     return QStringLiteral("%1: %2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
@@ -101,16 +105,9 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
 int LockedFile::Open(const QString& nativePath, bool create)
 {
     Close();
-    const QByteArray name = QFile::encodeName(nativePath);
-    int flags = O_RDWR | O_CLOEXEC;
-    if (create)
-        flags |= O_CREAT;
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
     if (fd < 0)
-        return errno;
+        return -fd;
     if (const int err = LockWholeFile(fd); err != 0) {
         ::close(fd);
         return err;

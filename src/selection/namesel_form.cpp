@@ -156,10 +156,20 @@ void namesel::Form_Load()
     if (app_.random && app_.clock)
         app_.random->Seed(static_cast<std::uint64_t>(app_.clock->SecondsSinceMidnight() * 1000.0));
 
-    instanceGuard_ = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::LockPathFor(app_.paths.appFolder));
-    if (!instanceGuard_->TryAcquire()) {
+    // The guard belongs to the process, not to this screen, which is unloaded while a pupil is on
+    // the hub: a second copy started then must still be refused.
+    if (!app_.instanceGuard)
+        app_.instanceGuard = std::make_shared<SingleInstanceGuard>(SingleInstanceGuard::LockPathFor(app_.paths.appFolder));
+    switch (app_.instanceGuard->Acquire()) {
+    case SingleInstanceGuard::Outcome::HeldElsewhere:
         EndProgramWithMessage(app_, QStringLiteral("注意"), kSecondInstanceText);
         return;
+    case SingleInstanceGuard::Outcome::Failed:
+        ShowNoticeOnce(app_, QStringLiteral("同じプログラムがすでに起動されていないかを確かめられませんでした。\n")
+                                 + app_.instanceGuard->ErrorText());
+        break;
+    case SingleInstanceGuard::Outcome::Acquired:
+        break;
     }
     loaded_ = true;
 

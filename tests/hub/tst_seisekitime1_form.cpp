@@ -412,6 +412,50 @@ private slots:
         QCOMPARE(shell_.messages.size(), 0);
     }
 
+    void dataFolderThatCannotBeWrittenIsShownToTheTeacher_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("writable: nothing shown") << true;
+        QTest::newRow("missing folder") << false;
+    }
+    void dataFolderThatCannotBeWrittenIsShownToTheTeacher()
+    {
+        QFETCH(bool, writable);
+        app_->pupilName = u"先生"_s;
+        if (!writable)
+            app_->paths.dataFolder = dir_->path() + u"/なくなったフォルダ/"_s;
+        auto form = Open();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command8"_s), Qt::LeftButton);
+        auto* warning = Find<QLabel>(form.get(), u"DataFolderWarning"_s);
+        QCOMPARE(warning->isVisibleTo(form.get()), !writable);
+        if (!writable)
+            QVERIFY2(warning->text().contains(app_->paths.dataFolder), qPrintable(warning->text()));
+    }
+
+    void markWhileRunsWaitOnThisPc()
+    {
+        QTemporaryDir programFolder;
+        app_->paths.appFolder = programFolder.path() + u"/"_s;
+        auto form = Open();
+        auto* mark = Find<QLabel>(form.get(), u"UnsentMark"_s);
+        QVERIFY(!mark->isVisibleTo(form.get()));
+
+        ScoreRecord r;
+        r.playDate = DateSerial(clock_.Today());
+        r.pupilNumber = kPupil;
+        r.level = 1;
+        r.seconds = 50;
+        QFile spool(programFolder.filePath(u"未送信成績.dat"_s));
+        QVERIFY(spool.open(QIODevice::WriteOnly));
+        spool.write(EncodeScoreRecord(r));
+        r.seconds = 51;
+        spool.write(EncodeScoreRecord(r));
+        spool.close();
+        form->FormActivate();
+        QVERIFY(mark->isVisibleTo(form.get()));
+        QCOMPARE(mark->text(), u"未送信 2件"_s);
+    }
+
     void teacherPanelWithoutCommonFile()
     {
         app_->pupilName = u"先生"_s;
@@ -464,8 +508,8 @@ private slots:
     {
         auto form = Open();
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command30(1)"_s), Qt::LeftButton);
-        QCOMPARE(shell_.messages.size(), 1);
-        QCOMPARE(shell_.messages.at(0).text, u"このパソコンでは解説を表示できません。"_s);
+        QCOMPARE(navigator_.calls.last(), u"ShowExplanation"_s);
+        QCOMPARE(app_->selectedExplanationUrl, app_->explanationUrl[1]);
     }
 
     void rankingsAndTablesFromTheOptions()
@@ -573,6 +617,32 @@ private slots:
         // Any option hides the graph button again.
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
         QVERIFY(!command17->isVisibleTo(form.get()));
+    }
+
+    void columnsScrolledIntoViewGetTheirLines()
+    {
+        SetLevels(6);
+        app_->gradeFilter = u"全学年"_s;
+        app_->roster.schoolYear = 2026;
+        for (int p : {7, 8}) {
+            app_->roster.pupilNumberByLine.push_back(p);
+            app_->roster.pupilNameByNumber[static_cast<size_t>(p)] = p == 7 ? u"山田花子"_s : u"佐藤一郎"_s;
+            app_->roster.cohortYearByNumber[static_cast<size_t>(p)] = 2015;
+        }
+        app_->roster.rosterCount = 2;
+        AddRuns(1, 8, 6, 33);
+        auto form = Open();
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        QCOMPARE(ListLines(form.get(), u"List5(1)"_s), (QStringList{u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s}));
+        // Level 6 lies beyond the four columns in view: its lines come with the scroll bar.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u" 1⑤佐藤一郎　    33 　"_s, u"--●山田花子　------ ●"_s}));
+        // A new listing replaces what was waiting for columns out of view.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(1);
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option1(2)"_s), Qt::LeftButton);
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u"  33秒 10:00⑤佐藤一郎　⑤9"_s}));
+        QCOMPARE(ListLines(form.get(), u"List5(5)"_s), QStringList{});
     }
 
     void scoreFileErrorEndsTheProgram()

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -82,6 +84,8 @@ private slots:
     void missingLauncherIsSaidThenEnds();
     void missingRosterIsSaidOnce();
     void secondCopyIsRefused();
+    void guardOutlivesTheScreen();
+    void lockThatCannotBeTakenIsNotASecondCopy();
     void titleClickOpensVersionBox();
     void showsInformationPage();
 };
@@ -301,6 +305,51 @@ void TestNameselForm::secondCopyIsRefused()
     QVERIFY(s.fx.shell.endedWith != -1);
     QVERIFY(s.fx.app->programEnded);
     QCOMPARE(s.List1()->count(), 0);
+}
+
+void TestNameselForm::guardOutlivesTheScreen()
+{
+    // The screen is unloaded while a pupil is on the hub; a copy started then is still refused,
+    // and the first copy finds its own lock when the screen comes back.
+    Screen s;
+    WriteSmallRoster(s.fx);
+    s.Open();
+    QVERIFY(s.form->Loaded());
+    s.form.reset();
+    SingleInstanceGuard second(SingleInstanceGuard::LockPathFor(s.fx.app->paths.appFolder));
+    QCOMPARE(second.Acquire(), SingleInstanceGuard::Outcome::HeldElsewhere);
+    s.Open();
+    QVERIFY(s.form->Loaded());
+    QVERIFY(!s.fx.app->programEnded);
+    QCOMPARE(s.fx.shell.messages.size(), 0);
+}
+
+void TestNameselForm::lockThatCannotBeTakenIsNotASecondCopy()
+{
+    Screen s;
+    WriteSmallRoster(s.fx);
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    // A temporary folder that is not a folder: the lock cannot be made there at all.
+    QTemporaryDir base;
+    const QString missing = base.path() + QStringLiteral("/一時フォルダ");
+    QFile notAFolder(missing);
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    s.Open();
+    qputenv("TMPDIR", savedTmp);
+    QVERIFY(s.form->Loaded());
+    QVERIFY(!s.fx.app->programEnded);
+    QCOMPARE(s.fx.shell.messages.size(), 1);
+    QVERIFY2(s.fx.shell.messages[0].text.contains(missing), qPrintable(s.fx.shell.messages[0].text));
+    QVERIFY(!s.fx.shell.messages[0].text.contains(QStringLiteral("すでに起動され、完全に終了されていません")));
+    QCOMPARE(s.List1()->count(), 4);
+    // Said once, not again when the screen comes back.
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    s.form.reset();
+    s.Open();
+    qputenv("TMPDIR", savedTmp);
+    QCOMPARE(s.fx.shell.messages.size(), 1);
 }
 
 void TestNameselForm::titleClickOpensVersionBox()

@@ -18,6 +18,7 @@ private slots:
     void reloadKeepsUnmentionedNumbers();
     void tooManySlotsStopsListing();
     void missingFileNamesIt();
+    void deviceInPlaceOfTheFileIsRefused();
 };
 
 void TestRoster::schoolYearAndGrade_data()
@@ -234,6 +235,20 @@ void TestRoster::missingFileNamesIt()
     QCOMPARE(handed, 0);
     QCOMPARE(fx.app->roster.rosterCount, 0);
     QVERIFY(fx.app->roster.rosterRecords.empty());
+}
+
+void TestRoster::deviceInPlaceOfTheFileIsRefused()
+{
+    // A device reads as an empty roster; a pipe would hold the name screen for good.
+    SelectionFixture fx;
+    fx.WriteRoster({RosterLine(1, 2001, QStringLiteral("山田太郎"))});
+    const QString path = fx.app->paths.dataRoot + QStringLiteral("新名簿.txt");
+    QFile::remove(path);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    const Status s = LoadRoster(*fx.app);
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(path), qPrintable(s.error()));
+    QVERIFY2(s.error().contains(QStringLiteral("ファイルではありません")), qPrintable(s.error()));
 }
 
 QTEST_GUILESS_MAIN(TestRoster)

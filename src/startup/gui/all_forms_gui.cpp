@@ -6,6 +6,8 @@
 #include "selection/namesel_form.h"
 #include "startup/gui/form_host_gui.h"
 #include "teacher/frm_mistakes_form.h"
+#include "teacher/frm_data_form.h"
+#include "teacher/frm_time_data_form.h"
 
 namespace {
 
@@ -24,5 +26,6 @@ void RegisterProgramForms(FormHost& host)
     host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
     host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
     host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
-    // The teacher tools (criteria editor, records manager) show as placeholders until they exist.
+    host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());
+    host.RegisterFactory(FormId::RecordsManager, FactoryOf<FrmData>());
 }

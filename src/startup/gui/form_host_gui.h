@@ -46,9 +46,12 @@ public:
     void UnloadWaiting() override;
     void ShowVersionBox(QWidget* over) override;
     void ShowCriteriaEditor() override;
+    void UnloadCriteriaEditor() override;
     void ShowRecordsManager() override;
     void ShowMistakeAnalysis() override;
     void UnloadMistakeAnalysis() override;
+    void UnloadRecordsManager() override;
+    void ShowExplanation(QWidget* over) override;
 
 private:
     QWidget* Load(FormId id);
