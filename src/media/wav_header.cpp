@@ -23,11 +23,7 @@ bool Uncompressed(int formatTag)
            formatTag == kFormatMuLaw || formatTag == kFormatExtensible;
 }
 
-QString Refused(WavHeaderCheck& check, QString reason)
-{
-    check.reason = std::move(reason);
-    return check.reason;
-}
+void Refused(WavHeaderCheck& check, QString reason) { check.reason = std::move(reason); }
 
 } // namespace
 
