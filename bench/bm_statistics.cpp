@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -66,8 +66,17 @@ Fixture& FixtureFor(int spread)
     return f;
 }
 
+// Processor time of this thread, in microseconds: the ratios below stay meaningful on a machine that
+// is busy with other work, where wall-clock figures swing by several times.
+double ThreadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // The floor every figure here is measured against: the whole file in one pread into a buffer, from
-// the page cache, with no decode. Median of many reads, in microseconds.
+// the page cache, with no decode. Median of many reads, in microseconds of processor time.
 double PlainReadMicros(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -77,30 +86,29 @@ double PlainReadMicros(const QString& path)
     std::vector<char> buffer(static_cast<std::size_t>(kLoadWindow) * 44 + 4096);
     std::vector<double> times;
     for (int k = 0; k < 301; ++k) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMicros();
         const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), 0);
         benchmark::DoNotOptimize(got);
         benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(ThreadMicros() - start);
     }
     ::close(fd);
     std::nth_element(times.begin(), times.begin() + 150, times.end());
     return times[150];
 }
 
-// Runs body once per iteration and reports its mean time as a multiple of the plain read.
+// Runs body once per iteration and reports its mean processor time as a multiple of the plain read.
 template <class Body>
 void MeasureAgainstPlainRead(benchmark::State& state, const QString& path, Body&& body)
 {
     std::int64_t iterations = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMicros();
     for (auto _ : state) {
         if (!body())
             break;
         ++iterations;
     }
-    const double mean = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count()
-                        / static_cast<double>(std::max<std::int64_t>(iterations, 1));
+    const double mean = (ThreadMicros() - start) / static_cast<double>(std::max<std::int64_t>(iterations, 1));
     const double plain = PlainReadMicros(path);
     state.counters["plain_us"] = plain;
     state.counters["x_plain"] = plain > 0.0 ? mean / plain : 0.0;
