@@ -4,6 +4,7 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(KETAWAZA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KETAWAZA_FUZZ "Build only the core library and the libFuzzer targets (clang)" OFF)
 
 add_library(ketawaza_common_config INTERFACE)
 target_compile_options(ketawaza_common_config INTERFACE -Wall -Wextra -Wpedantic)
@@ -16,5 +17,11 @@ target_compile_definitions(ketawaza_common_config INTERFACE
 if(KETAWAZA_SANITIZE)
   target_compile_options(ketawaza_common_config INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ketawaza_common_config INTERFACE -fsanitize=address,undefined)
+endif()
+if(KETAWAZA_FUZZ)
+  # Coverage for libFuzzer in the core library too; only the fuzz targets link the fuzzer's main.
+  target_compile_options(ketawaza_common_config INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ketawaza_common_config INTERFACE -fsanitize=address,undefined)
 endif()

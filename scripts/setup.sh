@@ -5,8 +5,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6opengl6-dev
   libsdl2-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

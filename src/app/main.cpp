@@ -1,16 +1,29 @@
 // Wires the real clock, random generator, sound, message boxes and forms together and starts the
 // splash. The program folder is the folder of this executable; the data tree is found from it.
+// `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display.
 #include "media/sdl_audio_player.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
 #include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
+#include "teacher/export_command.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0) {
+        QCoreApplication core(argc, argv);
+        SystemClock clock;
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunExportCsvCommand(QCoreApplication::applicationDirPath(),
+                                   argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(), clock, out, err);
+    }
     QApplication qapp(argc, argv);
     // Before any font exists, so every form gets the IPA fonts for the MS font names.
     InstallFontSubstitutions();

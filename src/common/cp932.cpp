@@ -23,22 +23,26 @@ private:
 QString MapToCp932Twins(const QString& text)
 {
     QString out = text;
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-        case 0x301C: c = QChar(0xFF5E); break; // WAVE DASH -> FULLWIDTH TILDE
-        case 0x2212: c = QChar(0xFF0D); break; // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
-        case 0x2016: c = QChar(0x2225); break; // DOUBLE VERTICAL LINE -> PARALLEL TO
-        case 0x00A2: c = QChar(0xFFE0); break; // CENT SIGN
-        case 0x00A3: c = QChar(0xFFE1); break; // POUND SIGN
-        case 0x00AC: c = QChar(0xFFE2); break; // NOT SIGN
-        case 0x2014: c = QChar(0x2015); break; // EM DASH -> HORIZONTAL BAR
-        default: break;
-        }
-    }
+    for (QChar& c : out)
+        c = Cp932Twin(c);
     return out;
 }
 
 } // namespace
+
+QChar Cp932Twin(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x301C: return QChar(0xFF5E); // WAVE DASH -> FULLWIDTH TILDE
+    case 0x2212: return QChar(0xFF0D); // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    case 0x2016: return QChar(0x2225); // DOUBLE VERTICAL LINE -> PARALLEL TO
+    case 0x00A2: return QChar(0xFFE0); // CENT SIGN
+    case 0x00A3: return QChar(0xFFE1); // POUND SIGN
+    case 0x00AC: return QChar(0xFFE2); // NOT SIGN
+    case 0x2014: return QChar(0x2015); // EM DASH -> HORIZONTAL BAR
+    default: return c;
+    }
+}
 
 Result<QString> DecodeCp932Strict(const QByteArray& bytes)
 {

@@ -19,6 +19,10 @@ Result<QString> DecodeCp932Strict(const QByteArray& bytes);
 // cannot hold makes the whole call fail, naming the character, rather than writing "?" silently.
 Result<QByteArray> EncodeCp932(const QString& text);
 
+// The character CP932 holds in place of `c` (〜 U+301C gives ～ U+FF5E, and so on); `c` itself
+// when it has no twin.
+QChar Cp932Twin(QChar c);
+
 // Encodes and cuts or pads with blanks to exactly `width` bytes, never splitting a double-byte
 // character (a cut that would split one leaves a blank instead).
 Result<QByteArray> EncodeCp932Fixed(const QString& text, int width);

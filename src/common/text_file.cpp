@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include "common/cp932.h"
+#include "platform/data_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +30,9 @@ Result<QByteArray> ReadWholeFile(const QString& path)
         return Result<QByteArray>::Failure(QStringLiteral("%1\nが見つかりません。").arg(path));
     if (info.isDir())
         return Result<QByteArray>::Failure(QStringLiteral("%1\nはフォルダです。ファイルが必要です。").arg(path));
-    QFile f(native);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, f.errorString()));
+    QFile f;
+    if (const QString why = OpenDataFile(f, native, QIODevice::ReadOnly); !why.isEmpty())
+        return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, why));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, f.errorString()));

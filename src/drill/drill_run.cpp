@@ -143,6 +143,9 @@ void DrillRun::NextProblem()
     view_.shape3Visible.fill(false);
     view_.shape4Visible.fill(false);
     view_.shape5Visible.fill(false);
+    view_.mistakeVisible = false;
+    view_.markedRow = MistakeRow::None;
+    view_.pointMarked = false;
 
     problem_ = MakeProblem(*app_.random, ProblemKindForLevel(app_.currentLevel));
 
@@ -254,6 +257,11 @@ void DrillRun::ReactToAnswer()
         return;
     }
     app_.plusKeyState = 1;
+    diagnosis_ = DiagnoseAnswer(problem_, typedAnswer_);
+    view_.mistakeText = MistakeAdvice(diagnosis_.kind);
+    view_.mistakeVisible = !view_.mistakeText.isEmpty();
+    view_.markedRow = diagnosis_.kind == MistakeKind::Partial ? diagnosis_.row : MistakeRow::None;
+    view_.pointMarked = diagnosis_.kind == MistakeKind::Point;
     view_.label2Visible = true;
     view_.picture1Visible = true;
     view_.picture3Visible = true;
@@ -264,6 +272,9 @@ void DrillRun::ReactToAnswer()
     LetEventsRun();
     if (Stopped())
         return;
+    // A wrong answer the judge saw as wrong is kept even when the diagnosis finds no step.
+    CallHook(hooks_.logMistake, app_, problem_, typedAnswer_,
+             diagnosis_.kind == MistakeKind::None ? MistakeKind::Other : diagnosis_.kind);
     CallHook(hooks_.playWrong, app_);
     if (Stopped())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/result.h"
+#include "drill/mistake_diagnosis.h"
 #include "drill/problem.h"
 
 #include <QString>
@@ -26,6 +27,12 @@ struct DrillView {
     std::array<bool, 4> shape4Visible{};  // decimal dot of the multiplier, 1..3
     std::array<bool, 7> shape5Visible{};  // decimal dot of the product, 1..6
     bool label3Visible = false;           // "＋を２回押しなさい"
+    // After a wrong answer: the line naming the step that went wrong, and the mark on the row of
+    // the partial product or on the product's point at fault.
+    QString mistakeText;
+    bool mistakeVisible = false;
+    MistakeRow markedRow = MistakeRow::None;
+    bool pointMarked = false;
     QString inputText;                    // inputLabel
 
     // Status strip.
@@ -69,6 +76,8 @@ struct DrillHooks {
     std::function<void()> showWaiting;          // BASEFRM, after recording
     std::function<void()> showResults;          // unload the drill, show FrmSyuuryou
     std::function<void()> showHubAfterGiveUp;   // show the hub, unload the drill
+    // Keeps a wrong answer with its diagnosis; a failure must not disturb the run.
+    std::function<void(AppState&, const Problem&, const QString&, MistakeKind)> logMistake;
 };
 
 // Fills the hooks left empty with the program's own sound cues and RecordRunResult.
@@ -88,6 +97,7 @@ public:
     const DrillView& View() const { return view_; }
     const Problem& CurrentProblem() const { return problem_; }
     const QString& TypedAnswer() const { return typedAnswer_; }
+    const MistakeDiagnosis& LastDiagnosis() const { return diagnosis_; }
 
     // The whole activation: give-up button, status strip, problem count, clock, first problem.
     // `trackWidth` is the width of the time-bar track in twips.
@@ -128,5 +138,6 @@ private:
     DrillView view_;
     Problem problem_;
     QString typedAnswer_;
+    MistakeDiagnosis diagnosis_;
     bool givenUp_ = false;
 };

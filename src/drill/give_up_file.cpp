@@ -1,6 +1,7 @@
 #include "drill/give_up_file.h"
 
 #include "common/text_file.h"
+#include "platform/data_file.h"
 #include "startup/app_state.h"
 
 #include <QFile>
@@ -16,10 +17,9 @@ Result<int> CountGiveUpsOn(const QString& path, const QDate& today)
 {
     const QString native = NativePath(path);
     {
-        QFile f(native);
-        if (!f.open(QIODevice::Append))
-            return Result<int>::Failure(u"ギブアップの記録ファイルを開けません: "_s + native + u"\n"_s
-                                        + f.errorString());
+        QFile f;
+        if (const QString why = OpenDataFile(f, native, QIODevice::Append); !why.isEmpty())
+            return Result<int>::Failure(u"ギブアップの記録ファイルを開けません: "_s + native + u"\n"_s + why);
     }
     Result<QList<TextItem>> items = ReadItemsFile(native);
     if (!items)
@@ -35,9 +35,9 @@ Result<int> CountGiveUpsOn(const QString& path, const QDate& today)
 Status AppendGiveUpDate(const QString& path, const QDate& date)
 {
     const QString native = NativePath(path);
-    QFile f(native);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Append))
-        return Status::Failure(u"ギブアップの記録ファイルに書き込めません: "_s + native + u"\n"_s + f.errorString());
+    QFile f;
+    if (const QString why = OpenDataFile(f, native, QIODevice::ReadWrite | QIODevice::Append); !why.isEmpty())
+        return Status::Failure(u"ギブアップの記録ファイルに書き込めません: "_s + native + u"\n"_s + why);
     QByteArray line;
     // A file last saved by hand without a final line end would glue the new date to the old one.
     if (f.size() > 0 && f.seek(f.size() - 1)) {

@@ -39,7 +39,35 @@ private:
     QColor colour_;
 };
 
+// An outline drawn around a row or a dot; it lets everything under it show through.
+class Outline final : public QWidget {
+public:
+    Outline(QColor colour, bool round, QWidget* parent) : QWidget(parent), colour_(colour), round_(round)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour_, 3));
+        p.setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (round_)
+            p.drawEllipse(r);
+        else
+            p.drawRoundedRect(r, 8, 8);
+    }
+
+private:
+    QColor colour_;
+    bool round_;
+};
+
 constexpr int kDotSize = 16;
+constexpr std::uint32_t kMarkBlue = 0x0000FF;
 constexpr std::uint32_t kPanelYellow = 0xFFFFC0;
 
 QString Indexed(const QString& name, int i)
@@ -102,6 +130,7 @@ MainFrm::MainFrm(AppState& app, Navigator& navigator, QWidget* parent)
     Picture2->setGeometry(0, 0, Tw(15360), Tw(11520));
     BuildProblemArea();
     BuildStatusStrip();
+    BuildMistakeMarks();
     BuildOverlay();
     for (QWidget* w : findChildren<QWidget*>()) {
         w->setFocusPolicy(Qt::NoFocus);
@@ -244,6 +273,55 @@ void MainFrm::BuildProblemArea()
         d->raise();
 }
 
+void MainFrm::BuildMistakeMarks()
+{
+    // The line sits under the product's hint, in the free part of the solution panel.
+    const QRect hint = Label5[2]->geometry();
+    lblMistake = Text(Picture1, u"lblMistake"_s, QString(), GothicFont(13));
+    SetColour(lblMistake, 0x000080);
+    lblMistake->setWordWrap(true);
+    const int top = hint.top() + hint.height() / 2 + 14;
+    lblMistake->setGeometry(hint.left(), top, Picture1->width() - hint.left() - 4, Picture1->height() - top);
+    lblMistake->hide();
+
+    shpMistakeRow = new Outline(Rgb(kMarkBlue), false, Picture2);
+    shpMistakeRow->setObjectName(u"shpMistakeRow"_s);
+    shpMistakeRow->hide();
+    shpMistakePoint = new Outline(Rgb(kMarkBlue), true, Picture1);
+    shpMistakePoint->setObjectName(u"shpMistakePoint"_s);
+    shpMistakePoint->hide();
+}
+
+void MainFrm::PaintMistakeMarks()
+{
+    const DrillView& v = run_->View();
+    lblMistake->setText(v.mistakeText);
+    lblMistake->setVisible(v.mistakeVisible);
+
+    QLabel* row = v.markedRow == MistakeRow::Ones ? Label1[2] : v.markedRow == MistakeRow::Tens ? Label1[3] : nullptr;
+    if (row) {
+        // Around the digits of the row only: the label itself is wider than its text.
+        const int textWidth = QFontMetrics(row->font()).horizontalAdvance(row->text());
+        const QRect g = row->geometry();
+        shpMistakeRow->setGeometry(g.right() + 1 - textWidth - 8, g.top(), textWidth + 16, g.height());
+        shpMistakeRow->raise();
+    }
+    shpMistakeRow->setVisible(row != nullptr);
+
+    QWidget* dot = nullptr;
+    for (int k = 1; k <= 6 && v.pointMarked; ++k) {
+        if (v.shape5Visible[k])
+            dot = Shape5[k];
+    }
+    if (dot) {
+        const int ring = 3 * kDotSize;
+        const QRect d = dot->geometry();
+        shpMistakePoint->setGeometry(d.x() + d.width() / 2 - ring / 2, d.y() + d.height() / 2 - ring / 2, ring, ring);
+        shpMistakePoint->raise();
+    }
+    shpMistakePoint->setVisible(dot != nullptr);
+}
+
 void MainFrm::BuildStatusStrip()
 {
     sPicture1 = Box(Picture2, u"sPicture1"_s, 0xFFFFFF);
@@ -364,6 +442,7 @@ void MainFrm::Paint()
         Shape5[k]->setVisible(v.shape5Visible[k]);
     Label3->setVisible(v.label3Visible);
     inputLabel->setText(v.inputText);
+    PaintMistakeMarks();
 
     sLabel2->setText(v.sLabel2Text);
     sLabel2->setFont(GothicFont(v.sLabel2PointSize));

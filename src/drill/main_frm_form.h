@@ -42,6 +42,11 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* inputLabel = nullptr;
     QPushButton* Commandkakunin = nullptr;
+    // After a wrong answer: the line naming the step at fault, and the outlines that mark the
+    // partial product row or the product's point.
+    QLabel* lblMistake = nullptr;
+    QWidget* shpMistakeRow = nullptr;
+    QWidget* shpMistakePoint = nullptr;
 
     QWidget* sPicture1 = nullptr;
     QLabel* sLabel2 = nullptr;
@@ -81,6 +86,8 @@ private:
     void BuildProblemArea();
     void BuildStatusStrip();
     void BuildOverlay();
+    void BuildMistakeMarks();
+    void PaintMistakeMarks();
     bool HandleKey(QKeyEvent* event);
     void Paint();
     void LetEventsRunHere();

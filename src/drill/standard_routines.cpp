@@ -1,5 +1,7 @@
 #include "drill/drill_run.h"
 
+#include "drill/mistake_log.h"
+
 #include "media/sound_cues.h"
 #include "results/judgement.h"
 
@@ -11,6 +13,8 @@ DrillHooks WithStandardRoutines(DrillHooks hooks)
         hooks.playWrong = PlayWrongSound;
     if (!hooks.playWarning)
         hooks.playWarning = PlayWarningSound;
+    if (!hooks.logMistake)
+        hooks.logMistake = LogMistake;
     if (!hooks.recordRun)
         hooks.recordRun = RecordRunResult;
     return hooks;

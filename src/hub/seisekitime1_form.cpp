@@ -1,7 +1,11 @@
 #include "hub/seisekitime1_form.h"
 
 #include "hub/hub_columns.h"
+#include "hub/hub_mistakes_gui.h"
+#include "hub/hub_data_status.h"
 #include "hub/hub_teacher.h"
+#include "hub/hub_widgets_gui.h"
+#include "hub/report_printer.h"
 #include "media/page_viewer_widget.h"
 #include "platform/shell.h"
 #include "results/judgement.h"
@@ -9,7 +13,6 @@
 #include "startup/fatal.h"
 #include "startup/gui/screen_gui.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -41,51 +44,6 @@ constexpr int kInset = 30;   // gap between neighbouring columns
 
 const char* const kLevelIndex = "hubLevel";
 
-void SetBackground(QWidget* w, std::uint32_t rgb)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Rgb(rgb));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void SetTextColour(QWidget* w, std::uint32_t rgb)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, Rgb(rgb));
-    pal.setColor(QPalette::Text, Rgb(rgb));
-    w->setPalette(pal);
-}
-
-void Place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-}
-
-QString Indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& objectName, double pointSize,
-                  Qt::Alignment align = Qt::AlignCenter)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(objectName);
-    l->setFont(GothicFont(pointSize));
-    l->setAlignment(align);
-    return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption, double pointSize)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setFont(GothicFont(pointSize));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
 seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
@@ -97,6 +55,7 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     resize(kScreenWidth, kScreenHeight);
     BuildFixedControls();
     Form_Load();
+    AttachMistakeAdditions(this, app_, navigator_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -122,6 +81,9 @@ void seisekitime1::BuildFixedControls()
     Place(Label17, 10080, 60, 2400, 330);
     Label18 = MakeLabel(Picture3, QStringLiteral("Label18"), 11, Qt::AlignLeft | Qt::AlignVCenter);
     Place(Label18, 10080, 450, 2400, 330);
+    UnsentMark = MakeLabel(Picture3, QStringLiteral("UnsentMark"), 9, Qt::AlignLeft | Qt::AlignVCenter);
+    Place(UnsentMark, 12600, 60, 1800, 330);
+    UnsentMark->hide();
 
     Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
     Place(Command1, 13560, 60, 1560, 720);
@@ -137,50 +99,8 @@ void seisekitime1::BuildFixedControls()
         Command24.push_back(b);
     }
 
-    // Ranking choices: the display mode and, within it, what the lists show.
-    auto* modeGroup = new QButtonGroup(this);
-    const QStringList modeCaptions = {QStringLiteral("ﾀｲﾑ表示"), QStringLiteral("ﾎﾟｲﾝﾄ表示"), QStringLiteral("個人ﾀｲﾑ")};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QRadioButton(modeCaptions[i], Picture3);
-        b->setObjectName(Indexed("Option2", i));
-        b->setFont(GothicFont(10));
-        b->setFocusPolicy(Qt::NoFocus);
-        Place(b, 240 + 1380 * i, 1020, 1320, 330);
-        modeGroup->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
-        Option2.push_back(b);
-    }
-    auto* showGroup = new QButtonGroup(this);
-    const QStringList showCaptions = {QString(), QStringLiteral("BEST表示"), QStringLiteral("本日のみ"), QStringLiteral("すべて")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(showCaptions[i], Picture3);
-        b->setObjectName(Indexed("Option1", i));
-        b->setFont(GothicFont(10));
-        b->setFocusPolicy(Qt::NoFocus);
-        Place(b, 4560 + 1380 * (i - 1), 1020, 1320, 330);
-        showGroup->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-        if (i == 0)
-            b->hide();   // the design template
-        Option1.push_back(b);
-    }
-    Combo1 = new QComboBox(Picture3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setFont(GothicFont(10));
-    Place(Combo1, 8820, 990, 1680, 360);
-    connect(Combo1, &QComboBox::activated, this, [this](int) {
-        Option2_Click(Option2[0]->isChecked() ? 0 : 1);
-        if (Command4.size() > 1)
-            Command4[1]->setFocus();
-    });
-    Combo2 = new QComboBox(Picture3);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setFont(GothicFont(10));
-    Place(Combo2, 10620, 990, 2760, 360);
-    connect(Combo2, &QComboBox::activated, this, &seisekitime1::Combo2_Click);
-
-    Label5 = MakeLabel(Picture3, QStringLiteral("Label5"), 11, Qt::AlignLeft | Qt::AlignVCenter);
-    Place(Label5, 240, 1440, 5400, 360);
+    BuildReportControls();
+    BuildPanelControls();
     const QStringList headings = {QStringLiteral("◎＝10回　○＝1回"), QStringLiteral("今まで回数"), QStringLiteral("本日回数")};
     for (int i = 0; i < 3; ++i) {
         QLabel* l = MakeLabel(Picture3, Indexed("Label28", i), 9, Qt::AlignLeft | Qt::AlignVCenter);
@@ -243,6 +163,9 @@ void seisekitime1::BuildFixedControls()
     Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
     Place(Command12, 5040, 3360, 2400, 600);
     connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
+    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 10, Qt::AlignLeft | Qt::AlignTop);
+    DataFolderWarning->setWordWrap(true);
+    Place(DataFolderWarning, 4080, 900, 3360, 2280);
     Picture7->hide();
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.
@@ -250,15 +173,7 @@ void seisekitime1::BuildFixedControls()
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     WebBrowser2->setFocusPolicy(Qt::NoFocus);
 
-    // The wait overlay.
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Label20 = MakeLabel(Picture2, QStringLiteral("Label20"), 20);
-    Label20->setText(QStringLiteral("Just a moment, please."));
-    ProgressBar2 = new QProgressBar(Picture2);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
-    ProgressBar2->setTextVisible(false);
-    Picture2->hide();
+    BuildWaitOverlay();
 }
 
 void seisekitime1::Form_Load()
@@ -435,29 +350,6 @@ void seisekitime1::PlaceColumns()
     }
 }
 
-void seisekitime1::ShowWaitOverlay()
-{
-    Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
-    Picture2->raise();
-    Picture2->show();
-    ProgressBar2->show();
-    // Painted at once: the recomputation that follows keeps the event loop busy.
-    if (isVisible())
-        Picture2->repaint();
-}
-
-void seisekitime1::HideWaitOverlay()
-{
-    Picture2->hide();
-    ProgressBar2->hide();
-}
-
-void seisekitime1::SetListsVisible(bool visible)
-{
-    for (int i = 1; i <= levels_; ++i)
-        List5[static_cast<size_t>(i)]->setVisible(visible);
-}
-
 void seisekitime1::FormActivate()
 {
     RefreshHub();
@@ -501,6 +393,9 @@ void seisekitime1::RefreshHub()
     Label12->setText(PupilLineText(app_));
     Label13->setText(PupilNumberLineText(app_));
     Label11->setText(app_.programTitle);
+    const QString unsent = UnsentMarkText(app_);
+    UnsentMark->setText(unsent);
+    UnsentMark->setVisible(!unsent.isEmpty());
     QFont titleFont = MinchoFont(ProgramTitlePointSize(app_.programTitle));
     titleFont.setBold(true);
     Label11->setFont(titleFont);
@@ -527,6 +422,7 @@ void seisekitime1::RefreshHub()
     }
     // 12.
     Command9_Click();
+    RefreshMistakeAdditions(this);
     // 13.
     HideWaitOverlay();
     keysArmed = 1;
@@ -637,105 +533,7 @@ void seisekitime1::HScroll1_Change()
 {
     firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
     PlaceColumns();
-}
-
-void seisekitime1::回数など表示()
-{
-    for (int i = 1; i <= levels_; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        Label9[k]->setText(QStringLiteral("今日"));
-        Label10[k]->setText(QStringLiteral("今まで"));
-        List5[k]->clear();
-    }
-}
-
-void seisekitime1::Option2_Click(int index)
-{
-    Command1->setEnabled(false);
-    SetListsVisible(false);
-    ShowWaitOverlay();
-    if (suppressOptionEvents)
-        return;
-    if (index == 0 || index == 1) {
-        rankingMode = index + 1;
-        const OptionCaptions captions = OptionCaptionsForMode(rankingMode);
-        Option1[1]->setText(captions.option1_1);
-        Option1[2]->setText(captions.option1_2);
-        if (!captions.option1_3.isEmpty())
-            Option1[3]->setText(captions.option1_3);
-        Option1[3]->setEnabled(true);
-        int chosen = 1;
-        for (int i = 1; i <= 3; ++i) {
-            if (Option1[static_cast<size_t>(i)]->isChecked())
-                chosen = i;
-        }
-        if (rankingMode == 2 && chosen != 3)
-            pointsOrder = chosen;
-        Option1_Click(chosen);
-        return;
-    }
-    // The per-pupil times table fills the lists here once it exists; until then they are emptied.
-    回数など表示();
-    Command1->setEnabled(true);
-    SetListsVisible(true);
-    HideWaitOverlay();
-}
-
-void seisekitime1::Option1_Click(int index)
-{
-    Command1->setEnabled(false);
-    SetListsVisible(false);
-    ShowWaitOverlay();
-    if (suppressOptionEvents)
-        return;
-    Combo2->hide();
-    for (QRadioButton* b : Option1)
-        b->setEnabled(false);
-    for (QRadioButton* b : Option2)
-        b->setEnabled(false);
-    LetEventsRun();
-
-    const int mode = rankingMode == 2 ? 2 : 1;
-    if (mode == 1 && index == 1)
-        Label5->setText(QStringLiteral("ベスト成績"));
-    if (mode == 2 && index == 1) {
-        pointsOrder = 1;
-        Label5->setText(QStringLiteral("獲得ポイント（今まで順位）"));
-    }
-    if (mode == 2 && index == 2) {
-        pointsOrder = 2;
-        Label5->setText(QStringLiteral("獲得ポイント（今日の順位）"));
-    }
-    // The rankings and the result tables fill the lists here; until they exist the lists are
-    // emptied, so that nothing stale is shown under a new heading.
-    回数など表示();
-    if (index == 3)
-        Combo2->show();
-
-    for (QRadioButton* b : Option1)
-        b->setEnabled(true);
-    for (QRadioButton* b : Option2)
-        b->setEnabled(true);
-    Command1->setEnabled(true);
-    Command9_Click();
-    SetListsVisible(true);
-    HideWaitOverlay();
-}
-
-void seisekitime1::Command3_Click(int index)
-{
-    if (index < 1 || index > levels_)
-        return;
-    Label9[static_cast<size_t>(index)]->setText(QStringLiteral("今日"));
-    Label10[static_cast<size_t>(index)]->setText(QStringLiteral("今まで"));
-}
-
-void seisekitime1::Combo2_Click(int index)
-{
-    if (!Option1[3]->isChecked())
-        return;
-    dateRange = index + 1;
-    Option1_Click(3);
+    FillPendingLists();
 }
 
 void seisekitime1::Command1_Click()
@@ -749,6 +547,9 @@ void seisekitime1::Command8_Click()
 {
     Picture7->raise();
     Picture7->show();
+    const QString writeProblem = DataFolderWriteProblemText(app_);
+    DataFolderWarning->setText(writeProblem);
+    DataFolderWarning->setVisible(!writeProblem.isEmpty());
     const Result<QString> item = CommonDataFifthItem(app_);
     if (item.ok()) {
         Text2->setText(item.value());
@@ -787,10 +588,8 @@ void seisekitime1::Command30_Click(int index)
     const QString& url = app_.explanationUrl[static_cast<size_t>(index)];
     if (!url.endsWith(QStringLiteral("swf")))
         return;
-    // The movie player is not part of this program yet: say so rather than do nothing.
-    if (app_.shell)
-        app_.shell->ShowMessage(QStringLiteral("注意"), QStringLiteral("このパソコンでは解説を表示できません。"),
-                                MessageIcon::Information);
+    app_.selectedExplanationUrl = url;
+    navigator_.ShowExplanation(this);
 }
 
 void seisekitime1::Command32_Click()

@@ -1,7 +1,10 @@
 #pragma once
 #include "startup/gui/navigator.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -13,8 +16,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class ChartWidget;
 class PageViewer;
+class RankingLineMaker;
+class ReportPrinter;
 struct AppState;
+struct ScoreRecordFields;
 
 // The student hub: the pupil's own page with one column per level, from which a level is started.
 // Every text and rule it shows comes from hub_columns; the form builds, places and paints.
@@ -38,7 +45,22 @@ public:
     void Option2_Click(int index);
     void Option1_Click(int index);
     void Command3_Click(int index);
+    void Combo1_Click();
     void Combo2_Click(int index);
+    // The dated tables: today's results, all results in the date range, the viewer's own times.
+    void Command5_Click();
+    void Command7_Click();
+    void Command16_Click();
+    // The ranking of one level into the hidden work list of the graph panel.
+    void Command22_Click(int level);
+    // The graph and report panel.
+    void Command17_Click();
+    void Command18_Click();
+    void Command21_Click(int index);
+    void Command24_Click(int index);
+    void Command25_Click();
+    // Where "印刷" goes; the form's own printer (the system's, or a PDF file) until a test sets one.
+    void SetReportPrinter(ReportPrinter* printer);
     void Command1_Click();
     void Command8_Click();
     void Command10_Click(int index);
@@ -51,6 +73,8 @@ public:
     int KeysArmed() const { return keysArmed; }
     int FirstVisibleColumn() const { return firstVisibleColumn; }
     int DateRange() const { return dateRange; }
+    int TableKind() const { return tableKind; }
+    int GraphPupil() const { return graphPupil; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,9 +87,25 @@ private:
     void BuildLevelColumns();
     void PlaceFixedPanels();
     void PlaceColumns();
+    void BuildWaitOverlay();   // seisekitime1_overlay_form.cpp
     void ShowWaitOverlay();
     void HideWaitOverlay();
     void SetListsVisible(bool visible);
+    // Rankings and tables (seisekitime1_reports_form.cpp).
+    void BuildReportControls();
+    void SetOptionPanelEnabled(bool enabled);
+    QString GradeGroup() const;
+    void 成績リスト色表示();
+    bool ReadRecordsOrEnd(int window, std::vector<ScoreRecordFields>* records);
+    void LoadHubRoster();
+    // A list gets its lines when its column is in view; columns scrolled away keep them waiting.
+    void PutLines(int level, QStringList lines, int scrollToLine = -1);
+    void FillPendingLists();
+    void FillTable(std::vector<QStringList> byLevel);
+    // The graph panel (seisekitime1_panel_form.cpp).
+    void BuildPanelControls();
+    std::vector<int> SelectedPanelLevels() const;
+    void DrawPanel(int index, const std::vector<int>& pupils);
 
     AppState& app_;
     Navigator& navigator_;
@@ -79,6 +119,18 @@ private:
     int rankingMode = 0;
     int pointsOrder = 0;
     int dateRange = 3;
+    std::int16_t tableKind = 0;
+    int graphPupil = 0;
+    int toPrinter = 0;
+    RankingLineMaker* passLines_ = nullptr;
+    struct PendingLines {
+        bool waiting = false;
+        QStringList lines;
+        int scrollToLine = -1;
+    };
+    std::vector<PendingLines> pendingLines_;   // by level   // while one pass builds every level's ranking
+    std::unique_ptr<ReportPrinter> ownPrinter_;
+    ReportPrinter* printer_ = nullptr;
     bool starting_ = false;
 
     QFrame* Picture3 = nullptr;
@@ -105,6 +157,8 @@ private:
     QLabel* Label13 = nullptr;
     QLabel* Label17 = nullptr;
     QLabel* Label18 = nullptr;
+    QLabel* UnsentMark = nullptr;          // runs waiting on this PC
+    QLabel* DataFolderWarning = nullptr;   // teacher panel: the data folder cannot be written
     QLabel* Label5 = nullptr;
     std::vector<QLabel*> Label28;
     std::vector<QRadioButton*> Option1;
@@ -129,4 +183,14 @@ private:
     std::vector<QPushButton*> Command10;
     QPushButton* Command15 = nullptr;
     QPushButton* Command12 = nullptr;
+
+    QPushButton* Command17 = nullptr;
+    QFrame* Picture11 = nullptr;
+    ChartWidget* Picture12 = nullptr;
+    QListWidget* List2 = nullptr;
+    QListWidget* List3 = nullptr;
+    QListWidget* List4 = nullptr;
+    QPushButton* Command25 = nullptr;
+    QPushButton* Command18 = nullptr;
+    std::vector<QPushButton*> Command21;
 };

@@ -1,6 +1,7 @@
 #include "media/page_viewer_widget.h"
 
 #include "media/page_text.h"
+#include "platform/data_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,8 @@ void PageViewer::Navigate(const QString& address)
 {
     currentFile_.clear();
     const QString path = PageAddressToPath(address);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (path.isEmpty() || !OpenDataFile(file, path, QIODevice::ReadOnly).isEmpty()) {
         clear();
         return;
     }

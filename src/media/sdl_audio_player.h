@@ -1,4 +1,5 @@
 #pragma once
+#include "media/wav_decode.h"
 #include "platform/audio_player.h"
 
 #include <cstdint>
@@ -16,16 +17,17 @@ public:
     PlayResult PlaySync(const QString& wavPath) override;
 
     // Result codes (SDL itself has none).
-    enum Code { kOk = 0, kFileMissing = 2, kDeviceFailed = 3, kLoadFailed = 4, kNoData = 5,
-                kConvertFailed = 6, kQueueFailed = 7, kStalled = 8 };
+    enum Code { kOk = kWavOk, kFileMissing = kWavFileMissing, kDeviceFailed = kWavDeviceFailed,
+                kLoadFailed = kWavLoadFailed, kNoData = kWavNoData, kConvertFailed = kWavConvertFailed,
+                kQueueFailed = kWavQueueFailed, kStalled = kWavStalled, kRefused = kWavRefused };
+    // How long past the sound's own length a device that stopped taking samples is waited for.
+    static constexpr unsigned kStallMarginMs = 1500;
 
 private:
     PlayResult EnsureDevice();
 
     bool subsystemUp_ = false;
     std::uint32_t device_ = 0;
-    int deviceFreq_ = 0;
-    std::uint16_t deviceFormat_ = 0;
-    std::uint8_t deviceChannels_ = 0;
+    AudioDeviceFormat deviceFormat_;
     std::uint16_t deviceSamples_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/data_file.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -42,10 +44,47 @@ int SetWholeFileLock(int fd, short type)
 } // namespace
 
 int LockWholeFile(int fd) { return SetWholeFileLock(fd, F_WRLCK); }
+
+int LockWholeFileWithin(int fd, int timeoutMs)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    lock.l_pid = 0;
+#ifdef F_OFD_SETLK
+    int command = F_OFD_SETLK;
+#else
+    int command = F_SETLK;
+#endif
+    constexpr int kStepMs = 5;
+    for (int waited = 0;;) {
+        if (::fcntl(fd, command, &lock) == 0)
+            return 0;
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+#ifdef F_OFD_SETLK
+        if (err == EINVAL && command == F_OFD_SETLK) {
+            command = F_SETLK;
+            continue;
+        }
+#endif
+        if (err != EAGAIN && err != EACCES)
+            return err;
+        if (waited >= timeoutMs)
+            return ETIMEDOUT;
+        ::usleep(kStepMs * 1000);
+        waited += kStepMs;
+    }
+}
 int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 
 QString OsErrorText(int errorNumber)
 {
+    if (errorNumber == kNotRegularFile)
+        return QStringLiteral("ファイルではありません（フォルダなど）");
     return QStringLiteral("%1: %2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
@@ -66,16 +105,9 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
 int LockedFile::Open(const QString& nativePath, bool create)
 {
     Close();
-    const QByteArray name = QFile::encodeName(nativePath);
-    int flags = O_RDWR | O_CLOEXEC;
-    if (create)
-        flags |= O_CREAT;
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
     if (fd < 0)
-        return errno;
+        return -fd;
     if (const int err = LockWholeFile(fd); err != 0) {
         ::close(fd);
         return err;

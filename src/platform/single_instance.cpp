@@ -16,18 +16,29 @@ SingleInstanceGuard::SingleInstanceGuard(QString lockPath) : lockPath_(std::move
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
-bool SingleInstanceGuard::TryAcquire()
+SingleInstanceGuard::Outcome SingleInstanceGuard::Acquire()
 {
+    errorText_.clear();
     if (IsHeld())
-        return true;
+        return Outcome::Acquired;
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // Never by age: a lock whose owner still runs must hold however long the lessons last. A lock
     // left by a process that no longer exists is still recognised as stale and removed.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0))
-        return true;
+        return Outcome::Acquired;
+    const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    return false;
+    if (error == QLockFile::LockFailedError)
+        return Outcome::HeldElsewhere;
+    // No temporary folder, no right to write there: nothing says that another copy runs.
+    const QString folder = QFileInfo(lockPath_).absolutePath();
+    errorText_ = !QFileInfo(folder).isDir()
+        ? QStringLiteral("一時フォルダ %1 がありません。").arg(folder)
+        : error == QLockFile::PermissionError
+            ? QStringLiteral("一時フォルダ %1 に書き込めません。").arg(folder)
+            : QStringLiteral("%1 を作れません。").arg(lockPath_);
+    return Outcome::Failed;
 }
 
 bool SingleInstanceGuard::IsHeld() const { return lock_ && lock_->isLocked(); }

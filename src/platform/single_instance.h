@@ -17,13 +17,22 @@ public:
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // Takes the lock; false when another live holder has it.
-    bool TryAcquire();
+    enum class Outcome {
+        Acquired,        // this process holds it (also when it already did)
+        HeldElsewhere,   // another live process holds it: that copy is still running
+        Failed,          // the lock could not be taken at all; ErrorText says why
+    };
+    Outcome Acquire();
+    // Takes the lock; false when it is not held afterwards.
+    bool TryAcquire() { return Acquire() == Outcome::Acquired; }
+    // What went wrong in the last Acquire that Failed, in words.
+    const QString& ErrorText() const { return errorText_; }
     bool IsHeld() const;
     void Release();
     const QString& LockPath() const { return lockPath_; }
 
 private:
     QString lockPath_;
+    QString errorText_;
     std::unique_ptr<QLockFile> lock_;
 };

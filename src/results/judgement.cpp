@@ -2,7 +2,9 @@
 
 #include "common/date_serial.h"
 #include "platform/clock.h"
+#include "platform/shell.h"
 #include "results/score_file.h"
+#include "results/score_spool.h"
 #include "startup/app_state.h"
 
 #include <algorithm>
@@ -13,6 +15,10 @@
 #include <utility>
 
 namespace {
+
+// The shared data folder could not take the run (read-only, away, full); it waits on this PC.
+const QString kRunKeptOnThisPcText = QStringLiteral(
+    "今回の成績は、このパソコンに保存しました。成績ファイルに書き込めるようになったら、自動で追加されます。");
 
 bool LevelInTable(int level) { return level >= 1 && level <= 100; }
 bool PupilInTable(int pupil) { return pupil >= 0 && pupil < kMaxPupils; }
@@ -260,9 +266,12 @@ Status RecordRunResult(AppState& app, int level)
             app.newPersonalBest = true;
     }
 
-    const Status appended = AppendScoreRecord(app);
+    bool spooled = false;
+    const Status appended = AppendOrSpoolScoreRecord(app, spooled);
     if (!appended)
         return appended;
+    if (spooled && app.shell)
+        app.shell->ShowMessage(QStringLiteral("注意"), kRunKeptOnThisPcText, MessageIcon::Information);
 
     if (LevelInTable(level)) {
         std::int32_t& levelBest = app.scores.levelBestSeconds[static_cast<std::size_t>(level)];

@@ -26,8 +26,9 @@ bool IsDatedToday(const AppState& app, double playDate);
 
 // Rebuilds app.stats from the score file.
 Status RecomputeLevelStats(AppState& app);
-// Per-run bookkeeping: the run flags, best times and the appended record. A failed append comes back
-// as the error for the caller to report; the flags set before it stay set.
+// Per-run bookkeeping: the run flags, best times and the appended record. When the score file cannot
+// take the record it is kept on this PC and the pupil is told so; only when that fails too does an
+// error come back for the caller to report. The flags set before it stay set.
 Status RecordRunResult(AppState& app, int level);
 
 bool IsCleared(const AppState& app, int pupil, int level);

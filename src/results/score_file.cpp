@@ -1,11 +1,17 @@
 #include "results/score_file.h"
+#include "results/score_file_locked.h"
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
 #include "common/text_file.h"
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
+#include "results/score_file_io.h"
+#include "results/score_spool.h"
+#include "results/score_temp_restore.h"
 #include "startup/app_state.h"
+#include "startup/fatal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,242 +28,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using namespace scoreio;
 
-const QString kScoreFileName = QStringLiteral("成績累積データ.dat");
-const QString kTempFileName = QStringLiteral("成績累積データtemp.dat");
-// The copy is written under this name and renamed to the temp name only when it is complete and on
-// disk, so a temp file that exists is always a whole copy.
-const QString kScratchFileName = QStringLiteral("成績累積データtemp.dat.new");
+namespace {
 
 constexpr std::int32_t kNoTime = 99999;
 // The last day of the year 9999; a date beyond it only comes from a damaged record.
 constexpr double kLastSerial = 2958465.0;
-// Records copied per step while a file is copied or shifted.
-constexpr qint64 kChunkBytes = qint64(kScoreRecordSize) * 1024;
 
-struct ScorePaths {
-    QString shown;    // as the user's settings spell it, for messages
-    QString main;     // native paths
-    QString temp;
-    QString scratch;
-    QString folder;
+
+// Declared before the locked file, so that a notice for the teacher comes after the lock is
+// released: a message waiting for a click must not hold up the other PCs.
+struct TellAfterwards {
+    explicit TellAfterwards(const AppState& a) : app(a) {}
+    TellAfterwards(const TellAfterwards&) = delete;
+    TellAfterwards& operator=(const TellAfterwards&) = delete;
+    ~TellAfterwards() { ShowNoticeOnce(app, text); }
+    const AppState& app;
+    QString text;
 };
-
-ScorePaths PathsOf(const AppState& app)
-{
-    ScorePaths p;
-    p.shown = app.paths.dataFolder + kScoreFileName;
-    p.main = NativePath(p.shown);
-    p.temp = NativePath(app.paths.dataFolder + kTempFileName);
-    p.scratch = NativePath(app.paths.dataFolder + kScratchFileName);
-    p.folder = NativePath(app.paths.dataFolder);
-    if (p.folder.isEmpty())
-        p.folder = QStringLiteral(".");
-    return p;
-}
-
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-bool Exists(const QString& path)
-{
-    struct stat st {};
-    return ::stat(Native(path).constData(), &st) == 0;
-}
-
-// A test that kills a process in the middle of a delete names the step to stop at; the process
-// says where it is and waits there to be killed.
-void PausePoint(const char* step)
-{
-    const QByteArray wanted = qgetenv("KETAWAZA_TEST_PAUSE_AT");
-    if (wanted.isEmpty() || wanted != step)
-        return;
-    std::fprintf(stdout, "paused at %s\n", step);
-    std::fflush(stdout);
-    for (int i = 0; i < 600; ++i)
-        ::usleep(100000);
-}
-
-int OpenRetrying(const QString& path, int flags, mode_t mode = 0666)
-{
-    int fd;
-    do {
-        fd = ::open(Native(path).constData(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Returns 0 or an errno; a write that makes no progress counts as a full disk.
-int WriteAll(int fd, const char* data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return 0;
-}
-
-// Reads up to `size` bytes; stops early only at the end of the file. Returns the count or -errno.
-qint64 ReadAll(int fd, char* data, qint64 size, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -errno;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
-int SyncFd(int fd)
-{
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
-int TruncateFd(int fd, qint64 length)
-{
-    while (::ftruncate(fd, length) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
-qint64 FileSize(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return -errno;
-    return st.st_size;
-}
-
-// A rename or removal is only durable once the folder itself is on disk.
-int SyncFolder(const QString& folder)
-{
-    const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return errno;
-    const int err = SyncFd(fd);
-    ::close(fd);
-    return err;
-}
-
-int RemoveFile(const QString& path)
-{
-    if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
-        return errno;
-    return 0;
-}
-
-// Copies `length` bytes from the start of `from` to the start of `to`, and `pauseStep` is offered
-// after the first chunk. Returns 0 or an errno.
-int CopyBytes(int from, int to, qint64 length, const char* pauseStep = nullptr)
-{
-    QByteArray buffer(static_cast<qsizetype>(std::min(length, kChunkBytes)), Qt::Uninitialized);
-    for (qint64 offset = 0; offset < length;) {
-        const qint64 want = std::min(kChunkBytes, length - offset);
-        const qint64 got = ReadAll(from, buffer.data(), want, offset);
-        if (got < 0)
-            return static_cast<int>(-got);
-        if (got < want)
-            return EIO;  // the source was shortened under us
-        if (const int err = WriteAll(to, buffer.constData(), got, offset); err != 0)
-            return err;
-        offset += got;
-        if (pauseStep)
-            PausePoint(pauseStep);
-    }
-    return 0;
-}
-
-QString OpenError(const ScorePaths& p, int err)
-{
-    return QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(p.shown, OsErrorText(err));
-}
-
-QString ReadError(const ScorePaths& p, int err)
-{
-    return QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。").arg(p.shown, OsErrorText(err));
-}
-
-QString WriteError(const ScorePaths& p, int err)
-{
-    return QStringLiteral("成績ファイル\n%1\nに書き込めません（エラー %2）。").arg(p.shown, OsErrorText(err));
-}
-
-// Puts a complete copy of the file back over it, in place, and removes the copy. Must run under
-// the whole-file lock on `mainFd`. A copy found here was left by a delete that did not finish; its
-// record is back in the file afterwards, and the teacher can delete it again.
-Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
-{
-    if (Exists(p.scratch)) {
-        // An unfinished copy: the delete stopped before it changed the file.
-        if (const int err = RemoveFile(p.scratch); err != 0)
-            return Status::Failure(WriteError(p, err));
-    }
-    if (!Exists(p.temp))
-        return {};
-    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
-    if (tempFd < 0)
-        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（エラー %2）。")
-                                   .arg(p.temp, OsErrorText(errno)));
-    const qint64 length = FileSize(tempFd);
-    int err = length < 0 ? static_cast<int>(-length) : CopyBytes(tempFd, mainFd, length);
-    ::close(tempFd);
-    if (err == 0)
-        err = TruncateFd(mainFd, length);
-    if (err == 0)
-        err = SyncFd(mainFd);
-    if (err != 0)
-        return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（エラー %2）。控え %3 は残してあります。")
-                                   .arg(p.shown, OsErrorText(err), p.temp));
-    if ((err = RemoveFile(p.temp)) == 0)
-        err = SyncFolder(p.folder);
-    if (err != 0)
-        return Status::Failure(WriteError(p, err));
-    return {};
-}
-
-// Opens the score file with the whole-file lock, restoring it first when a delete was cut short.
-Status OpenLocked(LockedFile& file, const ScorePaths& p, bool create)
-{
-    // A file that is missing while its copy exists was lost in a delete; the copy recreates it.
-    const bool mustCreate = create || Exists(p.temp);
-    if (const int err = file.Open(p.main, mustCreate); err != 0)
-        return Status::Failure(OpenError(p, err));
-    return RestoreFromTempCopy(file.fd(), p);
-}
-
-// Readers take no lock; only when a copy shows that a delete did not finish do they wait for the
-// lock and put the file back first.
-Status RestoreIfInterrupted(const ScorePaths& p)
-{
-    if (!Exists(p.temp) && !Exists(p.scratch))
-        return {};
-    if (!Exists(p.main) && !Exists(p.temp))
-        return {};
-    LockedFile file;
-    return OpenLocked(file, p, false);
-}
 
 void PutText(char* dest, const QByteArray& text, char pad)
 {
@@ -314,8 +103,8 @@ Result<QByteArray> ReadRecentBytes(const QString& path, int window)
 
 } // namespace
 
-QString ScoreFilePath(const AppState& app) { return app.paths.dataFolder + kScoreFileName; }
-QString ScoreTempFilePath(const AppState& app) { return app.paths.dataFolder + kTempFileName; }
+QString ScoreFilePath(const AppState& app) { return app.paths.dataFolder + ScoreFileName(); }
+QString ScoreTempFilePath(const AppState& app) { return app.paths.dataFolder + TempFileName(); }
 
 QByteArray EncodeScoreRecord(const ScoreRecord& record)
 {
@@ -362,19 +151,12 @@ ScoreRecord DecodeScoreRecord(const char* bytes44)
 
 Status AppendScoreRecord(AppState& app)
 {
-    const ScorePaths p = PathsOf(app);
-    LockedFile file;
-    if (Status s = OpenLocked(file, p, true); !s.ok())
-        return s;
-    const qint64 length = FileSize(file.fd());
-    if (length < 0)
-        return Status::Failure(ReadError(p, static_cast<int>(-length)));
-    // A partial record left at the end by a failed write elsewhere is overwritten.
-    const qint64 position = length / kScoreRecordSize * kScoreRecordSize;
-
+    // The record is made first, so that it is at hand for the spool when the file cannot take it.
     ScoreRecord& r = app.scores.workBuffer;
     r.playDate = DateSerial(app.clock->Today());
-    r.playClock = ClockSerial(app.clock->SecondsSinceMidnight());
+    // Whole seconds, cut rather than rounded, as Windows installations store the time: a reading of
+    // 23:59:59.7 must not come back as 24:00:00.
+    r.playClock = ClockSerial(std::floor(app.clock->SecondsSinceMidnight()));
     r.pupilNumber = static_cast<std::int16_t>(app.pupilId);
     r.level = static_cast<std::int16_t>(app.currentLevel);
     r.seconds = app.seconds;
@@ -383,7 +165,24 @@ Status AppendScoreRecord(AppState& app)
     r.pointsText = QByteArrayLiteral("0    ");
     const QByteArray bytes = EncodeScoreRecord(r);
 
+    const ScorePaths p = PathsOf(app);
+    TellAfterwards notice{app};
+    LockedFile file;
+    if (Status s = OpenLocked(file, p, true, NowOf(app), notice.text); !s.ok())
+        return s;
+    // Runs kept on this PC go first, in their order; when they cannot move now they wait for the
+    // next time, and this run's record is still appended.
+    MergeSpoolLocked(app, file.fd(), p);
+    const qint64 length = FileSize(file.fd());
+    if (length < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-length)));
+    // A partial record left at the end by a failed write elsewhere is overwritten.
+    const qint64 position = length / kScoreRecordSize * kScoreRecordSize;
+
+
+    PausePoint("append locked");
     int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), position);
+    PausePoint("append written");
     if (err == 0)
         err = SyncFd(file.fd());
     if (err != 0) {
@@ -417,7 +216,8 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
 Status LoadScoreRecords(AppState& app)
 {
     const ScorePaths p = PathsOf(app);
-    if (Status s = RestoreIfInterrupted(p); !s.ok())
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
     LoadedScores& s = app.scores;
     const auto read = ReadRecentBytes(p.main, kLoadWindow);
@@ -496,7 +296,8 @@ Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app)
 {
     using R = Result<std::vector<ScoreRecord>>;
     const ScorePaths p = PathsOf(app);
-    if (Status s = RestoreIfInterrupted(p); !s.ok())
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return R::Failure(s.error());
     const int fd = OpenRetrying(p.main, O_RDONLY);
     if (fd < 0) {
@@ -520,7 +321,8 @@ Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app)
 Status ReadScoreRecord(AppState& app, int n)
 {
     const ScorePaths p = PathsOf(app);
-    if (Status s = RestoreIfInterrupted(p); !s.ok())
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
     const int fd = OpenRetrying(p.main, O_RDONLY);
     if (fd < 0)
@@ -536,24 +338,30 @@ Status ReadScoreRecord(AppState& app, int n)
     return {};
 }
 
+Status WithLockedScoreFile(const AppState& app, const std::function<Status(int fd)>& work)
+{
+    TellAfterwards notice{app};
+    LockedFile file;
+    if (Status s = OpenLocked(file, PathsOf(app), false, NowOf(app), notice.text); !s.ok())
+        return s;
+    return work(file.fd());
+}
+
 Status RewriteScoreRecord(AppState& app, int n)
 {
-    const ScorePaths p = PathsOf(app);
-    LockedFile file;
-    if (Status s = OpenLocked(file, p, false); !s.ok())
-        return s;
-    const qint64 length = FileSize(file.fd());
-    if (length < 0)
-        return Status::Failure(ReadError(p, static_cast<int>(-length)));
-    if (n < 1 || n > length / kScoreRecordSize)
-        return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
-    const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
-    int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
-    if (err == 0)
-        err = SyncFd(file.fd());
-    if (err != 0)
-        return Status::Failure(WriteError(p, err));
-    return {};
+    return WithLockedScoreFile(app, [&](int fd) {
+        const ScorePaths p = PathsOf(app);
+        const qint64 length = FileSize(fd);
+        if (length < 0)
+            return Status::Failure(ReadError(p, static_cast<int>(-length)));
+        if (n < 1 || n > length / kScoreRecordSize)
+            return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
+        const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
+        int err = WriteAll(fd, bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
+        if (err == 0)
+            err = SyncFd(fd);
+        return err == 0 ? Status() : Status::Failure(WriteError(p, err));
+    });
 }
 
 Status DeleteScoreRecord(AppState& app, int n)
@@ -561,10 +369,12 @@ Status DeleteScoreRecord(AppState& app, int n)
     const ScorePaths p = PathsOf(app);
     if (!Exists(p.main) && !Exists(p.temp))
         return {};
-    LockedFile file;
-    if (Status s = OpenLocked(file, p, false); !s.ok())
-        return s;
-    const int fd = file.fd();
+    return WithLockedScoreFile(app, [&](int fd) { return DeleteLockedScoreRecord(app, fd, n); });
+}
+
+Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
+{
+    const ScorePaths p = PathsOf(app);
     const qint64 length = FileSize(fd);
     if (length < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-length)));
@@ -628,9 +438,7 @@ Status DeleteScoreRecord(AppState& app, int n)
     PausePoint("synced");
 
     // 3. The change is on disk: the copy can go.
-    if ((err = RemoveFile(p.temp)) == 0)
-        err = SyncFolder(p.folder);
-    if (err != 0)
+    if ((err = DiscardCopy(p)) != 0)
         return Status::Failure(WriteError(p, err));
     return {};
 }
@@ -638,7 +446,8 @@ Status DeleteScoreRecord(AppState& app, int n)
 Result<qint64> ScoreFileLength(const AppState& app)
 {
     const ScorePaths p = PathsOf(app);
-    if (Status s = RestoreIfInterrupted(p); !s.ok())
+    TellAfterwards notice{app};
+    if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return Result<qint64>::Failure(s.error());
     struct stat st {};
     if (::stat(Native(p.main).constData(), &st) != 0) {
@@ -646,15 +455,9 @@ Result<qint64> ScoreFileLength(const AppState& app)
             return qint64(0);
         return Result<qint64>::Failure(ReadError(p, errno));
     }
+    if (!S_ISREG(st.st_mode))
+        return Result<qint64>::Failure(ReadError(p, kNotRegularFile));
     return qint64(st.st_size);
-}
-
-Result<int> ScoreRecordCount(const AppState& app)
-{
-    const auto length = ScoreFileLength(app);
-    if (!length.ok())
-        return Result<int>::Failure(length.error());
-    return static_cast<int>(length.value() / kScoreRecordSize);
 }
 
 Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& records)

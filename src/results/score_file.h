@@ -33,6 +33,8 @@ ScoreRecordFields DecodeScoreRecordFields(const char* bytes44);
 // Appends the record of the run that just ended (current pupil, level and app.seconds, today's date
 // and the time of day from app.clock, the school code), creating the file when there is none. On a
 // failure nothing of the record stays in the file and the message names the file and the error.
+// The record is in app.scores.workBuffer afterwards, also after a failure. Records waiting in this
+// PC's spool are moved into the file first.
 Status AppendScoreRecord(AppState& app);
 // Rebuilds app.scores from the file (the most recent 20000 records) with the best times. A missing
 // file loads as empty and is not created.

@@ -15,7 +15,7 @@ QString ExplanationMovieUrl(const QString& appFolder)
 
 void PrepareLevelList(AppState& app)
 {
-    app.levelCount = 2;
+    app.levelCount = kLevelsInUse;
     app.finalLevel = app.levelCount;
     app.levelNames[1] = QStringLiteral("レベル１");
     app.levelNames[2] = QStringLiteral("レベル２");

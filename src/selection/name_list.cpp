@@ -1,5 +1,6 @@
 #include "selection/name_list.h"
 
+#include "common/cp932_order.h"
 #include "media/sound_cues.h"
 #include "platform/clock.h"
 #include "results/judgement.h"
@@ -20,22 +21,11 @@ QString Right(const QString& text, int n) { return text.size() <= n ? text : tex
 // One pupil on its way through the sorted list.
 struct SortedPupil {
     QString key;
-    QString order;  // the key with ASCII letters folded, compared by code units
+    QByteArray order;  // the key as a Japanese Windows list box compares it (CP932 bytes)
     QString line;
     int number;
     int gradeNumber;
 };
-
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-QString FoldedAscii(const QString& text)
-{
-    QString folded = text;
-    char16_t* p = reinterpret_cast<char16_t*>(folded.data());
-    for (qsizetype i = 0, n = folded.size(); i < n; ++i)
-        p[i] = FoldAscii(p[i]);
-    return folded;
-}
 
 // SumPupilStats of every pupil, from one pass over the stored statistics instead of 100 look-ups a
 // pupil. The today counts are whole numbers, so their float sums do not depend on the order.
@@ -123,8 +113,7 @@ QString NameDisplayLine(const QString& gradeLabel, const QString& trimmedName, i
 
 int ListBoxCompare(const QString& a, const QString& b)
 {
-    const int c = FoldedAscii(a).compare(FoldedAscii(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return Cp932Compare(a, b);
 }
 
 NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilter)
@@ -141,7 +130,7 @@ NameList BuildNameList(AppState& app, int displayMode, const QString& gradeFilte
                                              known ? totals[static_cast<std::size_t>(p.entry.number)] : PupilTotals{});
         const QString number = QString::number(p.entry.number);
         QString key = QString::number(p.entry.cohortYear) + line + u'*' + number;
-        QString order = FoldedAscii(key);
+        QByteArray order = Cp932OrderKey(key);
         pupils.push_back({std::move(key), std::move(order), line, p.entry.number, p.gradeNumber});
     });
 

@@ -34,8 +34,8 @@ QString TotalPointsText(long long n);  // "    120" / seven spaces
 QString NameDisplayLine(const QString& gradeLabel, const QString& trimmedName, int gradeNumber,
                         int displayMode, const PupilTotals& totals);
 
-// Text order of the sorted hidden list: by character value, with ASCII letters compared without case
-// as a sorted Windows list box does. Returns <0, 0, >0.
+// Text order of the sorted hidden list, as a sorted list box on a Japanese Windows PC compares: CP932
+// bytes (JIS order), with ASCII letters compared without case. Returns <0, 0, >0.
 int ListBoxCompare(const QString& a, const QString& b);
 
 // What a rebuild of the name list shows.

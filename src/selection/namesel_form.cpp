@@ -156,10 +156,20 @@ void namesel::Form_Load()
     if (app_.random && app_.clock)
         app_.random->Seed(static_cast<std::uint64_t>(app_.clock->SecondsSinceMidnight() * 1000.0));
 
-    instanceGuard_ = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::LockPathFor(app_.paths.appFolder));
-    if (!instanceGuard_->TryAcquire()) {
+    // The guard belongs to the process, not to this screen, which is unloaded while a pupil is on
+    // the hub: a second copy started then must still be refused.
+    if (!app_.instanceGuard)
+        app_.instanceGuard = std::make_shared<SingleInstanceGuard>(SingleInstanceGuard::LockPathFor(app_.paths.appFolder));
+    switch (app_.instanceGuard->Acquire()) {
+    case SingleInstanceGuard::Outcome::HeldElsewhere:
         EndProgramWithMessage(app_, QStringLiteral("注意"), kSecondInstanceText);
         return;
+    case SingleInstanceGuard::Outcome::Failed:
+        ShowNoticeOnce(app_, QStringLiteral("同じプログラムがすでに起動されていないかを確かめられませんでした。\n")
+                                 + app_.instanceGuard->ErrorText());
+        break;
+    case SingleInstanceGuard::Outcome::Acquired:
+        break;
     }
     loaded_ = true;
 
@@ -170,6 +180,8 @@ void namesel::Form_Load()
     List1->setCurrentRow(0);
     LetEventsRun();
     Picture5->hide();
+    // The Down key should move through the names, not through the display-mode buttons.
+    List1->setFocus();
 }
 
 void namesel::FormActivate()
@@ -190,6 +202,7 @@ void namesel::FormActivate()
     Label1->setText(kChooseNamePrompt);
     LetEventsRun();
     Picture5->hide();
+    List1->setFocus();
 }
 
 void namesel::名簿表示()
@@ -270,13 +283,11 @@ void namesel::Command14_Click()
 
 void namesel::Command7_Click()
 {
+    // Leaving was asked for: without the menu, say so and end all the same, or there would be no
+    // way out of the program at all.
     const Status started = StartProgramMenu(app_.paths);
-    if (!started.ok()) {
-        // Without the menu the pupil simply stays on this screen; nothing is lost.
-        if (app_.shell)
-            app_.shell->ShowMessage(QStringLiteral("注意"), started.error(), MessageIcon::Warning);
-        return;
-    }
+    if (!started.ok() && app_.shell)
+        app_.shell->ShowMessage(QStringLiteral("注意"), started.error(), MessageIcon::Warning);
     app_.programEnded = true;
     if (app_.shell)
         app_.shell->EndProgram(0);

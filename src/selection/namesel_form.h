@@ -12,7 +12,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class PageViewer;
-class SingleInstanceGuard;
 struct AppState;
 
 // The name selection screen: the pupils of the roster with their running counts, a grade filter,
@@ -49,7 +48,6 @@ private:
 
     AppState& app_;
     Navigator& navigator_;
-    std::unique_ptr<SingleInstanceGuard> instanceGuard_;
     bool loaded_ = false;
     int displayMode_ = 1;
     QString lastRosterError_;

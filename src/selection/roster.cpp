@@ -4,6 +4,7 @@
 #include "common/leading_number.h"
 #include "common/text_file.h"
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "startup/app_state.h"
 
 #include <QFile>
@@ -182,12 +183,12 @@ Status LoadRoster(AppState& app, const RosterListing& listing)
 {
     const int schoolYear = SchoolYear(app);
     const QString path = RosterFilePath(app);
-    QFile file(NativePath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (const QString why = OpenDataFile(file, NativePath(path), QIODevice::ReadOnly); !why.isEmpty()) {
         ParseRoster(QStringView(), schoolYear, false, app.roster);
         return Status::Failure(QStringLiteral("名簿ファイル「%1」を読み込めません。\n%2")
-                                   .arg(path, file.exists() ? QStringLiteral("ファイルを開けませんでした。")
-                                                            : QStringLiteral("ファイルが見つかりません。")));
+                                   .arg(path, QFile::exists(NativePath(path)) ? QStringLiteral("ファイルを開けませんでした（%1）。").arg(why)
+                                                                              : QStringLiteral("ファイルが見つかりません。")));
     }
     // The name screen loads the roster on every showing and every change of its options; a file
     // whose bytes have not changed since is not decoded and parsed again. The bytes are compared

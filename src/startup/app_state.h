@@ -6,13 +6,16 @@
 #include "selection/roster_types.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class Clock;
 class Random;
 class AudioPlayer;
 class Shell;
+class SingleInstanceGuard;
 
 // The resolved folders. Every folder string ends with the separator; file paths are built by
 // plain concatenation of a folder and a file name.
@@ -35,6 +38,10 @@ struct AppState {
     Shell* shell = nullptr;
     // Set once the program has been told to end (a test only records the end and goes on).
     bool programEnded = false;
+    // Refuses a second copy of the program for as long as this process runs.
+    std::shared_ptr<SingleInstanceGuard> instanceGuard;
+    // Notices already shown to the teacher in this process (about data files), not shown again.
+    mutable QStringList toldNotices;
 
     // Identity and configuration, set during start-up.
     QString programTitle;
@@ -81,6 +88,9 @@ struct AppState {
     int todayRunsAllLevels = 0;
     std::int32_t seconds = 0;
     int soundFailures = 0;
+    // Wrong answers that could not be kept in the mistake log, shown on the teacher's page.
+    int mistakeLogFailures = 0;
+    QString lastMistakeLogError;
 
     // Run result flags, set once per recorded run and consumed by the results screen.
     bool alreadyCleared = false;

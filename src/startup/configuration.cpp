@@ -5,6 +5,7 @@
 #include "media/sound_cues.h"
 #include "results/criteria_table.h"
 #include "startup/app_state.h"
+#include "startup/startup_checks.h"
 
 #include <QDir>
 
@@ -101,5 +102,10 @@ Status LoadConfiguration(AppState& app, const QString& programFolder)
     const Status criteria = LoadLevelCriteria(app);
     if (!criteria.ok())
         return criteria;
-    return LoadSoundRoles(app);
+    if (Status usable = CheckCriteriaOfLevelsInUse(app); !usable.ok())
+        return usable;
+    const Status sounds = LoadSoundRoles(app);
+    if (!sounds.ok())
+        return sounds;
+    return CheckPlayedSoundRoles(app);
 }

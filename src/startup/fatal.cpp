@@ -11,3 +11,12 @@ void EndProgramWithMessage(AppState& app, const QString& title, const QString& t
         app.shell->EndProgram(1);
     }
 }
+
+void ShowNoticeOnce(const AppState& app, const QString& text)
+{
+    if (text.isEmpty() || app.toldNotices.contains(text))
+        return;
+    app.toldNotices.append(text);
+    if (app.shell)
+        app.shell->ShowMessage(QStringLiteral("注意"), text, MessageIcon::Warning);
+}

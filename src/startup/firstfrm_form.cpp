@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "results/score_spool.h"
 #include "startup/app_state.h"
 #include "startup/configuration.h"
 #include "startup/fatal.h"
@@ -106,5 +107,8 @@ void Firstfrm::StartProgram()
                               QStringLiteral("ケタワザ筆算を始められません。先生に知らせてください。\n\n") + loaded.error());
         return;
     }
+    // Runs kept on this PC while the data folder could not take them; when it still cannot, they
+    // keep waiting (the hub shows a mark) and move before the next append.
+    MergeSpooledRecords(app_);
     navigator_.ShowNameSelection();
 }

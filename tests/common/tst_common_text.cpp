@@ -5,7 +5,10 @@
 #include "common/text_file.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -213,6 +216,29 @@ private slots:
         QVERIFY(!r.ok());
         QVERIFY(r.error().contains(QStringLiteral("D:\\juku\\共通データ.txt")));
         QVERIFY(r.error().contains(QStringLiteral("見つかりません")));
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("device that reads empty") << QStringLiteral("/dev/null");
+        QTest::newRow("device that never ends") << QStringLiteral("/dev/zero");
+        QTest::newRow("named pipe") << QStringLiteral("fifo");
+    }
+    void onlyRegularFilesAreRead()
+    {
+        // A configuration file replaced by any of these must not read as empty or hang the start.
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/共通データ.txt");
+        if (target == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(target, path));
+        const auto r = ReadItemsFile(path);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error().contains(path), qPrintable(r.error()));
+        QVERIFY2(r.error().contains(QStringLiteral("ファイルではありません")), qPrintable(r.error()));
     }
 };
 

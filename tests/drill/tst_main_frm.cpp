@@ -2,6 +2,7 @@
 #include "support/fake_navigator.h"
 
 #include "drill/main_frm_form.h"
+#include "drill/mistake_log.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QFontMetrics>
@@ -167,6 +168,121 @@ private slots:
         QVERIFY(form.findChild<QWidget*>(u"sPicture2"_s)->isVisibleTo(&form));
         QVERIFY(form.findChild<QWidget*>(u"lblsss1"_s)->isVisibleTo(&form));
         QVERIFY(!form.findChild<QTimer*>(u"sTimer1"_s)->isActive());
+    }
+
+    void wrongAnswerNamesTheStep_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("markedRow");   // objectName of the outlined row, or empty
+        QTest::addColumn<bool>("pointMarked");
+        QTest::addColumn<QString>("stored");
+        // 0.47 x 3.4 = 1.598; partial products 188 and 141.
+        QTest::newRow("point") << u"15.98"_s << u"小数点の位置をもう一度数えよう"_s << QString() << true << u"Point"_s;
+        QTest::newRow("unshifted partial product") << u"0.329"_s << u"かけ算の段をたしかめよう"_s << u"Label1(3)"_s
+                                                   << false << u"Partial"_s;
+        QTest::newRow("typing slip") << u"1.589"_s << u"数字の打ちまちがいかな？"_s << QString() << false << u"Digits"_s;
+        QTest::newRow("no step found") << u"7.77"_s << QString() << QString() << false << u"Other"_s;
+    }
+    void wrongAnswerNamesTheStep()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, markedRow);
+        QFETCH(bool, pointMarked);
+        QFETCH(QString, stored);
+        DrillRig rig;
+        rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
+        FakeNavigator nav;
+        MainFrm form(rig.app, nav);
+        form.show();
+        form.FormActivate();
+        rig.run.reset();
+        auto* mistake = form.findChild<QLabel*>(u"lblMistake"_s);
+        auto* rowMark = form.findChild<QWidget*>(u"shpMistakeRow"_s);
+        auto* pointMark = form.findChild<QWidget*>(u"shpMistakePoint"_s);
+        auto* solution = form.findChild<QWidget*>(u"Picture1"_s);
+        QVERIFY(mistake && rowMark && pointMark);
+        QCOMPARE(mistake->parentWidget(), solution);
+        const QRect solutionBefore = solution->geometry();
+        const float startBefore = rig.app.drillStartTime;
+
+        TypeOn(&form, typed);
+        QTest::keyClick(&form, Qt::Key_Space);
+
+        // Everything of a wrong answer stays as it was: the worked solution, the sound, the penalty,
+        // the "+" keys and the panel's place and colour.
+        QVERIFY(form.findChild<QLabel*>(u"Label3"_s)->isVisibleTo(&form));
+        QVERIFY(form.findChild<QLabel*>(u"Label1(2)"_s)->isVisibleTo(&form));
+        QVERIFY(form.findChild<QLabel*>(u"Label1(3)"_s)->isVisibleTo(&form));
+        QVERIFY(form.findChild<QLabel*>(u"Label2"_s)->isVisibleTo(&form));
+        QVERIFY(form.findChild<QWidget*>(u"Shape5(3)"_s)->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QLabel*>(u"Label2"_s)->text(), u"1598"_s);
+        QCOMPARE(solution->geometry(), solutionBefore);
+        QCOMPARE(solution->palette().color(QPalette::Window), QColor(255, 128, 128));
+        QCOMPARE(form.findChild<QLabel*>(u"inputLabel"_s)->text(), typed);
+        QCOMPARE(rig.Played(u"machigai.wav"_s), 1);
+        QCOMPARE(rig.app.drillStartTime, startBefore - 60.0f);
+        QCOMPARE(rig.app.plusKeyState, 1);
+
+        QCOMPARE(mistake->isVisibleTo(&form), !line.isEmpty());
+        QCOMPARE(mistake->text(), line);
+        QCOMPARE(rowMark->isVisibleTo(&form), !markedRow.isEmpty());
+        if (!markedRow.isEmpty()) {
+            const QRect rowGeometry = form.findChild<QLabel*>(markedRow)->geometry();
+            QCOMPARE(rowMark->geometry().center().y(), rowGeometry.center().y());
+            QVERIFY(rowMark->geometry().right() > rowGeometry.right());
+        }
+        QCOMPARE(pointMark->isVisibleTo(&form), pointMarked);
+        if (pointMarked) {
+            const QRect ring = pointMark->geometry();
+            const QRect dot = form.findChild<QWidget*>(u"Shape5(3)"_s)->geometry();
+            QCOMPARE(ring.x() + ring.width() / 2, dot.x() + dot.width() / 2);
+            QCOMPARE(ring.y() + ring.height() / 2, dot.y() + dot.height() / 2);
+        }
+
+        // The wrong answer is kept with its diagnosis.
+        const auto log = ReadMistakeLog(MistakeLogPath(rig.app));
+        QVERIFY2(log.ok(), qPrintable(log.error()));
+        QCOMPARE(log->records.size(), 1);
+        QCOMPARE(log->records[0].typed, typed);
+        QCOMPARE(MistakeKindKey(log->records[0].kind), stored);
+        QCOMPARE(log->records[0].multiplicand, u"0.47"_s);
+        QCOMPARE(log->records[0].multiplier, u"3.4"_s);
+        QCOMPARE(rig.app.mistakeLogFailures, 0);
+
+        // Two "+" bring the next problem without the line or the marks.
+        TypeOn(&form, u"++"_s);
+        QVERIFY(!form.findChild<QLabel*>(u"Label3"_s)->isVisibleTo(&form));
+        QVERIFY(!mistake->isVisibleTo(&form));
+        QVERIFY(!rowMark->isVisibleTo(&form));
+        QVERIFY(!pointMark->isVisibleTo(&form));
+    }
+
+    void mistakeLogFailureDoesNotDisturbTheRun()
+    {
+        DrillRig rig;
+        // The data folder's place is taken by a file, so the log cannot be created.
+        QFile blocker(rig.dir.path() + u"/blocked"_s);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.app.paths.dataFolder = rig.dir.path() + u"/blocked/"_s;
+        rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
+        FakeNavigator nav;
+        MainFrm form(rig.app, nav);
+        form.show();
+        form.FormActivate();
+        rig.run.reset();
+        TypeOn(&form, u"15.98 "_s);
+        QCOMPARE(rig.app.mistakeLogFailures, 1);
+        QVERIFY(rig.app.lastMistakeLogError.contains(u"ミス記録"_s));
+        QVERIFY(rig.shell.messages.isEmpty());
+        QCOMPARE(form.findChild<QLabel*>(u"lblMistake"_s)->text(), u"小数点の位置をもう一度数えよう"_s);
+        TypeOn(&form, u"++"_s);
+        TypeOn(&form, u"1 "_s);
+        QCOMPARE(rig.app.mistakeLogFailures, 2);
+        QCOMPARE(rig.Played(u"machigai.wav"_s), 2);
+        QCOMPARE(rig.app.plusKeyState, 1);
     }
 
     void giveUpGoesBackToTheHub()

@@ -1,5 +1,9 @@
+#include "common/cp932.h"
 #include "common/date_serial.h"
+#include "hub/chart_widget.h"
+#include "hub/report_printer.h"
 #include "hub/seisekitime1_form.h"
+#include "selection/roster.h"
 #include "media/page_viewer_widget.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
@@ -26,6 +30,36 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPupil = 7;
+
+// Takes the report instead of a printer: the printer it pretends to have, and what it was given.
+class RecordingPrinter final : public ReportPrinter {
+public:
+    QString name;
+    QStringList calls;
+    int pages = 0;
+    QString PrinterName() const override { return name; }
+    Status Print(const std::vector<DrawStep>& steps) override
+    {
+        calls << u"Print"_s;
+        pages = PageCount(steps);
+        return {};
+    }
+    Status WritePdf(const QString& path, const std::vector<DrawStep>& steps) override
+    {
+        calls << u"WritePdf "_s + path;
+        pages = PageCount(steps);
+        return {};
+    }
+};
+
+QStringList ListLines(QWidget* form, const QString& name)
+{
+    QStringList lines;
+    auto* list = form->findChild<QListWidget*>(name);
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
 
 } // namespace
 
@@ -378,6 +412,50 @@ private slots:
         QCOMPARE(shell_.messages.size(), 0);
     }
 
+    void dataFolderThatCannotBeWrittenIsShownToTheTeacher_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("writable: nothing shown") << true;
+        QTest::newRow("missing folder") << false;
+    }
+    void dataFolderThatCannotBeWrittenIsShownToTheTeacher()
+    {
+        QFETCH(bool, writable);
+        app_->pupilName = u"先生"_s;
+        if (!writable)
+            app_->paths.dataFolder = dir_->path() + u"/なくなったフォルダ/"_s;
+        auto form = Open();
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command8"_s), Qt::LeftButton);
+        auto* warning = Find<QLabel>(form.get(), u"DataFolderWarning"_s);
+        QCOMPARE(warning->isVisibleTo(form.get()), !writable);
+        if (!writable)
+            QVERIFY2(warning->text().contains(app_->paths.dataFolder), qPrintable(warning->text()));
+    }
+
+    void markWhileRunsWaitOnThisPc()
+    {
+        QTemporaryDir programFolder;
+        app_->paths.appFolder = programFolder.path() + u"/"_s;
+        auto form = Open();
+        auto* mark = Find<QLabel>(form.get(), u"UnsentMark"_s);
+        QVERIFY(!mark->isVisibleTo(form.get()));
+
+        ScoreRecord r;
+        r.playDate = DateSerial(clock_.Today());
+        r.pupilNumber = kPupil;
+        r.level = 1;
+        r.seconds = 50;
+        QFile spool(programFolder.filePath(u"未送信成績.dat"_s));
+        QVERIFY(spool.open(QIODevice::WriteOnly));
+        spool.write(EncodeScoreRecord(r));
+        r.seconds = 51;
+        spool.write(EncodeScoreRecord(r));
+        spool.close();
+        form->FormActivate();
+        QVERIFY(mark->isVisibleTo(form.get()));
+        QCOMPARE(mark->text(), u"未送信 2件"_s);
+    }
+
     void teacherPanelWithoutCommonFile()
     {
         app_->pupilName = u"先生"_s;
@@ -430,8 +508,141 @@ private slots:
     {
         auto form = Open();
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command30(1)"_s), Qt::LeftButton);
+        QCOMPARE(navigator_.calls.last(), u"ShowExplanation"_s);
+        QCOMPARE(app_->selectedExplanationUrl, app_->explanationUrl[1]);
+    }
+
+    void rankingsAndTablesFromTheOptions()
+    {
+        // Three pupils: the viewer and a classmate in year 5, and a pupil in year 3.
+        const QString roster = u"7,2015,0,0,\"山田花子\",0,\"\",\"\"\r\n8,2015,0,0,\"佐藤一郎\",0,\"\",\"\"\r\n"
+                               u"9,2017,0,0,\"鈴木次郎\",0,\"\",\"\"\r\n"_s;
+        QFile file(dir_->filePath(u"新名簿.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932(roster).value());
+        file.close();
+        QVERIFY(LoadRoster(*app_).ok());
+        AddRuns(1, kPupil, 1, 40);
+        AddRuns(1, 8, 1, 40);
+        AddRuns(1, 9, 1, 55);
+        AddRuns(1, 9, 2, 30, 3);
+        app_->gradeFilter = u"全学年"_s;
+        auto form = Open();
+        auto* option1_2 = Find<QRadioButton>(form.get(), u"Option1(2)"_s);
+        auto check = [&](const QString& list, const QStringList& lines) {
+            QCOMPARE(ListLines(form.get(), list), lines);
+            QVERIFY(option1_2->isEnabled());
+            QVERIFY(Find<QRadioButton>(form.get(), u"Option2(2)"_s)->isEnabled());
+            QVERIFY(Find<QPushButton>(form.get(), u"Command1"_s)->isEnabled());
+            QVERIFY(!Find<QWidget>(form.get(), u"Picture2"_s)->isVisibleTo(form.get()));
+        };
+
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        check(u"List5(1)"_s, {u" 1●山田花子　    40 ●"_s, u" 1⑤佐藤一郎　    40 　"_s, u" 3③鈴木次郎　    55 　"_s});
+        check(u"List5(2)"_s, {u" 1③鈴木次郎　    30 　"_s, u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s});
+
+        auto* combo1 = Find<QComboBox>(form.get(), u"Combo1"_s);
+        combo1->setCurrentText(u"小３"_s);
+        emit combo1->activated(combo1->currentIndex());
+        check(u"List5(1)"_s, {u" 3③鈴木次郎　    55 　"_s});
+        combo1->setCurrentText(u"小５"_s);
+        emit combo1->activated(combo1->currentIndex());
+        check(u"List5(2)"_s, {u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s});
+
+        // Today's results of the group, with the display score of each time.
+        QTest::mouseClick(option1_2, Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"本日の成績"_s);
+        check(u"List5(1)"_s, {u"  40秒 10:00●山田花子　●6"_s, u"  40秒 10:00⑤佐藤一郎　⑤6"_s});
+        QCOMPARE(form->TableKind(), 2);
+
+        // Points today, most first.
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(1)"_s), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"獲得ポイント（今日の順位）"_s);
+        check(u"List5(1)"_s, {u" 1●山田花子　 10/   10"_s, u" 1⑤佐藤一郎　 10/   10"_s});
+        check(u"List5(2)"_s, {});
+
+        // All results of the date range, points first in the points display.
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option1(3)"_s), Qt::LeftButton);
+        check(u"List5(1)"_s, {u"    6 12/12●山田花子　●40秒"_s, u"    6 12/12⑤佐藤一郎　⑤40秒"_s});
+        combo1->setCurrentText(u"全学年"_s);
+        emit combo1->activated(combo1->currentIndex());
+        check(u"List5(2)"_s, {u"   11 12/09③鈴木次郎　③30秒"_s});
+
+        // The viewer's own times, then the chart of them.
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(2)"_s), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"個人別ﾀｲﾑ"_s);
+        check(u"List5(1)"_s, {u"2026/12/12 10:00:00  40秒"_s});
+        check(u"List5(2)"_s, {});
+        QCOMPARE(ListLines(form.get(), u"List2"_s),
+                 (QStringList{u"小5 / 山田花子/7"_s, u"小5 / 佐藤一郎/8"_s, u"小3 / 鈴木次郎/9"_s}));
+        auto* command17 = Find<QPushButton>(form.get(), u"Command17"_s);
+        QVERIFY(command17->isVisibleTo(form.get()));
+        QTest::mouseClick(command17, Qt::LeftButton);
+        QVERIFY(Find<QWidget>(form.get(), u"Picture11"_s)->isVisibleTo(form.get()));
+        QCOMPARE(form->GraphPupil(), kPupil);
+        auto texts = [&] {
+            QStringList t;
+            for (const DrawStep& s : Find<ChartWidget>(form.get(), u"Picture12"_s)->Steps())
+                if (s.kind == DrawStep::Kind::Text)
+                    t << s.text;
+            return t;
+        };
+        QVERIFY(texts().contains(u"山田花子"_s));
+        QVERIFY(texts().contains(u"ケタワザ筆算 レベル2"_s));
+
+        // Another pupil chosen from the list; then the report printed without a printer.
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command25"_s), Qt::LeftButton);
+        auto* list2 = Find<QListWidget>(form.get(), u"List2"_s);
+        QVERIFY(list2->isVisibleTo(form.get()));
+        list2->item(2)->setSelected(true);
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command24(0)"_s), Qt::LeftButton);
+        QCOMPARE(form->GraphPupil(), 9);
+        QVERIFY(texts().contains(u"鈴木次郎"_s));
+        QVERIFY(!texts().contains(u"山田花子"_s));
+
+        RecordingPrinter printer;
+        form->SetReportPrinter(&printer);
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command21(1)"_s), Qt::LeftButton);
+        QCOMPARE(printer.calls.size(), 1);
+        QVERIFY(printer.calls[0].startsWith(u"WritePdf "_s + dir_->path() + u"/成績グラフ_20261212_100000"_s));
         QCOMPARE(shell_.messages.size(), 1);
-        QCOMPARE(shell_.messages.at(0).text, u"このパソコンでは解説を表示できません。"_s);
+        QVERIFY(shell_.messages[0].text.contains(u"成績グラフ_20261212_100000.pdf"_s));
+        printer.name = u"事務室のプリンター"_s;
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command21(1)"_s), Qt::LeftButton);
+        QCOMPARE(printer.calls.last(), u"Print"_s);
+        QCOMPARE(shell_.messages.last().text, u"プリンター「事務室のプリンター」に印刷しました。"_s);
+
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command18"_s), Qt::LeftButton);
+        QVERIFY(!Find<QWidget>(form.get(), u"Picture11"_s)->isVisibleTo(form.get()));
+        // Any option hides the graph button again.
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        QVERIFY(!command17->isVisibleTo(form.get()));
+    }
+
+    void columnsScrolledIntoViewGetTheirLines()
+    {
+        SetLevels(6);
+        app_->gradeFilter = u"全学年"_s;
+        app_->roster.schoolYear = 2026;
+        for (int p : {7, 8}) {
+            app_->roster.pupilNumberByLine.push_back(p);
+            app_->roster.pupilNameByNumber[static_cast<size_t>(p)] = p == 7 ? u"山田花子"_s : u"佐藤一郎"_s;
+            app_->roster.cohortYearByNumber[static_cast<size_t>(p)] = 2015;
+        }
+        app_->roster.rosterCount = 2;
+        AddRuns(1, 8, 6, 33);
+        auto form = Open();
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
+        QCOMPARE(ListLines(form.get(), u"List5(1)"_s), (QStringList{u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s}));
+        // Level 6 lies beyond the four columns in view: its lines come with the scroll bar.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u" 1⑤佐藤一郎　    33 　"_s, u"--●山田花子　------ ●"_s}));
+        // A new listing replaces what was waiting for columns out of view.
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(1);
+        QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option1(2)"_s), Qt::LeftButton);
+        Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u"  33秒 10:00⑤佐藤一郎　⑤9"_s}));
+        QCOMPARE(ListLines(form.get(), u"List5(5)"_s), QStringList{});
     }
 
     void scoreFileErrorEndsTheProgram()

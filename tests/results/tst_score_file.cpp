@@ -14,7 +14,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +59,23 @@ QByteArray Rec(int pupil, int level, int seconds, double date = 45000.0, double 
     return b;
 }
 
+// Sets or clears the append-only mark of a folder: files in it can be written, but not removed or
+// renamed, even by root. False where the file system or the rights do not allow it.
+bool SetAppendOnly(const QString& folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 int Best(const AppState& app, int pupil, int level) { return BestSeconds(app.scores, pupil, level); }
 
 // Pupils and levels whose best time is not "none", over the whole table.
@@ -82,6 +103,7 @@ class TestScoreFile : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     FakeClock clock;
+    RecordingShell shell;
     AppState app;
 
     QString MainPath() const { return dir->path() + u"/成績累積データ.dat"_s; }
@@ -109,6 +131,8 @@ private slots:
         QVERIFY(dir->isValid());
         app = AppState{};
         app.clock = &clock;
+        shell = RecordingShell();
+        app.shell = &shell;
         app.paths.dataFolder = dir->path() + u"/"_s;
         app.schoolCode = u"01234"_s;
         clock.now = QDateTime(QDate(2009, 4, 6), QTime(10, 30, 0));
@@ -570,6 +594,189 @@ private slots:
         QCOMPARE(after.size(), countAfter * 44);
         QCOMPARE(after.left(4 * 44).toHex(), full.left(4 * 44).toHex());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"成績累積データ.dat"_s});
+    }
+
+    void appendStoresWholeSeconds_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("fraction cut, not rounded") << QTime(10, 30, 0, 999) << 37800;
+        QTest::newRow("last second of the day") << QTime(23, 59, 59, 999) << 86399;
+        QTest::newRow("first second") << QTime(0, 0, 0, 400) << 0;
+    }
+    void appendStoresWholeSeconds()
+    {
+        QFETCH(QTime, time);
+        QFETCH(int, stored);
+        clock.now = QDateTime(QDate(2009, 4, 6), time);
+        QVERIFY(AppendScoreRecord(app).ok());
+        QCOMPARE(DecodeScoreRecord(MainBytes().constData()).playClock, stored / 86400.0);
+    }
+
+    void nonRegularScoreFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        for (const QString& kind : {u"folder"_s, u"device"_s})
+            for (const QString& op : {u"load"_s, u"append"_s, u"count"_s, u"read"_s, u"read all"_s, u"rewrite"_s, u"delete"_s})
+                QTest::addRow("%s: %s", qPrintable(kind), qPrintable(op)) << kind << op;
+    }
+    void nonRegularScoreFileIsRefused()
+    {
+        // A folder reads as a short empty file on some file systems, and a device as an endless
+        // or empty one: either way the records would silently count as none.
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        if (kind == u"folder"_s)
+            QVERIFY(QDir().mkpath(MainPath()));
+        else
+            QVERIFY(QFile::link(u"/dev/null"_s, MainPath()));
+        Status s;
+        if (operation == u"load"_s)
+            s = LoadScoreRecords(app);
+        else if (operation == u"append"_s)
+            s = AppendScoreRecord(app);
+        else if (operation == u"count"_s) {
+            const auto count = ScoreRecordCount(app);
+            s = count.ok() ? Status() : Status::Failure(count.error());
+        } else if (operation == u"read"_s)
+            s = ReadScoreRecord(app, 1);
+        else if (operation == u"read all"_s) {
+            const auto all = ReadAllScoreRecords(app);
+            s = all.ok() ? Status() : Status::Failure(all.error());
+        } else if (operation == u"rewrite"_s)
+            s = RewriteScoreRecord(app, 1);
+        else
+            s = DeleteScoreRecord(app, 1);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains(u"成績累積データ.dat"_s), qPrintable(s.error()));
+        QVERIFY2(s.error().contains(u"ファイルではありません"_s), qPrintable(s.error()));
+    }
+
+    void foreignCopyIsMovedAside_data()
+    {
+        QTest::addColumn<int>("mainRecords");
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<QString>("operation");
+        QByteArray five;
+        for (int r = 1; r <= 5; ++r)
+            five += Rec(50 + r, 2, r);
+        for (const QString& op : {u"load"_s, u"append"_s, u"count"_s, u"read"_s, u"delete"_s}) {
+            QTest::addRow("%s: older copy of 5 beside 10", qPrintable(op)) << 10 << five << op;
+            QTest::addRow("%s: copy two records longer", qPrintable(op)) << 3 << five << op;
+            QTest::addRow("%s: copy with a partial record", qPrintable(op)) << 4 << five.left(5 * 44 - 3) << op;
+        }
+    }
+    void foreignCopyIsMovedAside()
+    {
+        QFETCH(int, mainRecords);
+        QFETCH(QByteArray, copy);
+        QFETCH(QString, operation);
+        QByteArray file;
+        for (int r = 1; r <= mainRecords; ++r)
+            file += Rec(r, 1, 100 + r);
+        WriteMain(file);
+        WriteFile(TempPath(), copy);
+
+        Status s;
+        QByteArray expected = file;
+        if (operation == u"load"_s) {
+            s = LoadScoreRecords(app);
+            QCOMPARE(app.scores.recordCount, mainRecords);
+        } else if (operation == u"append"_s) {
+            app.pupilId = 77;
+            app.currentLevel = 1;
+            app.seconds = 7;
+            s = AppendScoreRecord(app);
+            expected += EncodeScoreRecord(app.scores.workBuffer);
+        } else if (operation == u"count"_s) {
+            QCOMPARE(ScoreRecordCount(app).value(), mainRecords);
+        } else if (operation == u"read"_s) {
+            s = ReadScoreRecord(app, 2);
+            QCOMPARE(app.scores.workBuffer.seconds, 102);
+        } else {
+            s = DeleteScoreRecord(app, 1);
+            expected.remove(0, 44);
+        }
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        const QByteArray after = MainBytes();
+        QCOMPARE(after.toHex(), expected.toHex());
+
+        // The copy is kept whole under a dated name, and the teacher is told once, with both names.
+        const QString aside = u"成績累積データtemp_20090406_103000.dat"_s;
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), (QStringList{u"成績累積データ.dat"_s, aside}));
+        QCOMPARE(ReadFile(dir->path() + u"/"_s + aside), copy);
+        QCOMPARE(shell.messages.size(), 1);
+        QVERIFY2(shell.messages[0].text.contains(u"成績累積データtemp.dat"_s), qPrintable(shell.messages[0].text));
+        QVERIFY2(shell.messages[0].text.contains(u"成績累積データ.dat"_s), qPrintable(shell.messages[0].text));
+        QVERIFY2(shell.messages[0].text.contains(aside), qPrintable(shell.messages[0].text));
+
+        // A second foreign copy in the same second gets a name of its own.
+        const QByteArray another = copy.left(44) + "abc";
+        WriteFile(TempPath(), another);
+        QVERIFY(LoadScoreRecords(app).ok());
+        QCOMPARE(ReadFile(dir->path() + u"/成績累積データtemp_20090406_103000_2.dat"_s), another);
+        QCOMPARE(MainBytes(), after);
+        QCOMPARE(shell.messages.size(), 2);
+    }
+
+    void emptyCopyIsDroppedQuietly()
+    {
+        QByteArray file;
+        for (int r = 1; r <= 10; ++r)
+            file += Rec(r, 1, 100 + r);
+        WriteMain(file);
+        WriteFile(TempPath(), QByteArray());
+        QVERIFY(AppendScoreRecord(app).ok());
+        QCOMPARE(MainBytes().size(), 11 * 44);
+        QCOMPARE(MainBytes().left(10 * 44), file);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"成績累積データ.dat"_s});
+        QCOMPARE(shell.messages.size(), 0);
+    }
+
+    void copyThatCannotBeRemovedDoesNotStopRuns_data()
+    {
+        QTest::addColumn<int>("copyRecords");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("own copy, put back") << 4 << 0;
+        QTest::newRow("foreign copy, cannot be moved aside") << 2 << 1;
+    }
+    void copyThatCannotBeRemovedDoesNotStopRuns()
+    {
+        QFETCH(int, copyRecords);
+        QFETCH(int, messages);
+        // On disk: a folder on tmpfs may not take the mark.
+        QTemporaryDir onDisk(QCoreApplication::applicationDirPath() + u"/appendonly-XXXXXX"_s);
+        QVERIFY(onDisk.isValid());
+        app.paths.dataFolder = onDisk.path() + u"/"_s;
+        const QString main = onDisk.path() + u"/成績累積データ.dat"_s;
+        const QString temp = onDisk.path() + u"/成績累積データtemp.dat"_s;
+        QByteArray four;
+        for (int r = 1; r <= 4; ++r)
+            four += Rec(r, 1, 100 + r);
+        WriteFile(main, four);
+        WriteFile(temp, four.left(copyRecords * 44));
+        if (!SetAppendOnly(onDisk.path(), true))
+            QSKIP("this file system or these rights give no append-only folders");
+        app.pupilId = 9;
+        app.currentLevel = 1;
+        Status first, second, third;
+        for (Status* s : {&first, &second, &third}) {
+            *s = AppendScoreRecord(app);
+            QVERIFY(LoadScoreRecords(app).ok());
+        }
+        const QByteArray after = ReadFile(main);
+        const QByteArray copyAfter = ReadFile(temp);
+        SetAppendOnly(onDisk.path(), false);
+        QVERIFY2(first.ok(), qPrintable(first.error()));
+        QVERIFY2(second.ok() && third.ok(), qPrintable(second.error() + third.error()));
+        QCOMPARE(after.size(), 7 * 44);
+        QCOMPARE(after.left(4 * 44), four);
+        QCOMPARE(app.scores.recordCount, 7);
+        // A copy put back is emptied, so it can never go over the later records; a foreign one is
+        // kept as it was.
+        QCOMPARE(copyAfter, copyRecords == 4 ? QByteArray() : four.left(copyRecords * 44));
+        QCOMPARE(shell.messages.size(), messages);
     }
 };
 

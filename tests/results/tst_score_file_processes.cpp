@@ -286,6 +286,82 @@ private slots:
         QCOMPARE(app.scores.recordCount, 3001);
     }
 
+    void restoreKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("mainRecords");
+        QTest::newRow("while putting back, file cut") << u"restoring"_s << 2999;
+        QTest::newRow("while putting back, file not cut") << u"restoring"_s << 3000;
+        QTest::newRow("put back, copy not yet removed") << u"restored"_s << 2999;
+    }
+    void restoreKilledAtEachStep()
+    {
+        // A delete left its copy; the append that puts it back dies part-way. The next append
+        // must still find every record once, and its own after them.
+        QFETCH(QString, step);
+        QFETCH(int, mainRecords);
+        const QByteArray before = Fixture(3000);
+        QByteArray shortened = before;
+        shortened.remove(9 * kScoreRecordSize, kScoreRecordSize);
+        WriteMain(mainRecords == 3000 ? before : shortened);
+        {
+            QFile copy(TempPath());
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QCOMPARE(copy.write(before), before.size());
+        }
+        QProcess* restorer = StartChild(u"append"_s, {{u"KETAWAZA_SCORE_PUPIL"_s, u"41"_s},
+                                                      {u"KETAWAZA_TEST_PAUSE_AT"_s, step}});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += restorer->readAllStandardOutput()).contains("paused at " + step.toUtf8()),
+                                 30000);
+        restorer->kill();
+        QVERIFY(restorer->waitForFinished());
+
+        QProcess* appender = StartChild(u"append"_s, {{u"KETAWAZA_SCORE_PUPIL"_s, u"42"_s}});
+        ExpectCleanExit(appender);
+        const QByteArray after = MainBytes();
+        QCOMPARE(after.size(), before.size() + kScoreRecordSize);
+        QCOMPARE(after.left(before.size()), before);
+        QCOMPARE(DecodeScoreRecord(after.constData() + before.size()).pupilNumber, qint16(42));
+        QVERIFY(!QFile::exists(TempPath()));
+    }
+
+    void appendKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("recordIn");
+        QTest::newRow("locked, nothing written") << u"append locked"_s << false;
+        QTest::newRow("written, not yet synced") << u"append written"_s << true;
+    }
+    void appendKilledAtEachStep()
+    {
+        // The killed appender's record is either whole in the file or not there at all; a waiting
+        // append from another PC lands after it, and nothing is doubled.
+        QFETCH(QString, step);
+        QFETCH(bool, recordIn);
+        const QByteArray before = Fixture(500);
+        WriteMain(before);
+        QProcess* first = StartChild(u"append"_s, {{u"KETAWAZA_SCORE_PUPIL"_s, u"41"_s},
+                                                   {u"KETAWAZA_TEST_PAUSE_AT"_s, step}});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardOutput()).contains("paused at " + step.toUtf8()),
+                                 30000);
+        QProcess* second = StartChild(u"append"_s, {{u"KETAWAZA_SCORE_PUPIL"_s, u"42"_s}});
+        QVERIFY(second->waitForStarted());
+        QVERIFY(!second->waitForFinished(300));
+        first->kill();
+        QVERIFY(first->waitForFinished());
+        ExpectCleanExit(second);
+
+        const QByteArray after = MainBytes();
+        QCOMPARE(after.left(before.size()), before);
+        QList<qint16> appended;
+        for (qsizetype at = before.size(); at < after.size(); at += kScoreRecordSize)
+            appended.append(DecodeScoreRecord(after.constData() + at).pupilNumber);
+        QCOMPARE(appended, recordIn ? (QList<qint16>{41, 42}) : (QList<qint16>{42}));
+        QCOMPARE(after.size() % kScoreRecordSize, 0);
+    }
+
     void deleteKilledAtRandomMoments()
     {
         const int records = 20000;

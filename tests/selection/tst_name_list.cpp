@@ -50,6 +50,8 @@ private slots:
     void filters();
     void longNameIsNotPadded();
     void asciiNamesSortWithoutCase();
+    void sortsAsJapaneseWindowsDoes_data();
+    void sortsAsJapaneseWindowsDoes();
     void missingRosterListsNobody();
 };
 
@@ -90,26 +92,26 @@ void TestNameList::linesInEveryMode_data()
     QTest::addColumn<QStringList>("lines");  // without the header, in list order
     QTest::newRow("0 counts") << 0 << QStringList{
         QStringLiteral("幼2 小林") + FS(6) + QStringLiteral("     /     　"),
-        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("     /     　"),
         QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  2回/    7回"),
+        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("     /     　"),
         QStringLiteral("中2 佐藤一") + FS(3) + QStringLiteral("     /  123回"),
         QStringLiteral("大+ 先生") + FS(4) + QStringLiteral("  1回/    1回")};
     QTest::newRow("1 points") << 1 << QStringList{
         QStringLiteral("幼2 小林") + FS(4) + QStringLiteral("  　/       "),
-        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("  　/       "),
         QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  20/     48"),
+        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("  　/       "),
         QStringLiteral("中2 佐藤一") + FS(3) + QStringLiteral("  　/   1234"),
         QStringLiteral("大+ 先生") + FS(4) + QStringLiteral("   9/      9")};
     QTest::newRow("2 today") << 2 << QStringList{
         QStringLiteral("幼2 小林") + FS(6) + QStringLiteral("  　/     "),
-        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("  　/     "),
         QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  20/  2回"),
+        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("  　/     "),
         QStringLiteral("中2 佐藤一") + FS(3) + QStringLiteral("  　/     "),
         QStringLiteral("大+ 先生") + FS(4) + QStringLiteral("   9/  1回")};
     QTest::newRow("3 ever") << 3 << QStringList{
         QStringLiteral("幼2 小林") + FS(6) + QStringLiteral("       /     　"),
-        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("       /     　"),
         QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("     48/    7回"),
+        QStringLiteral("小2 阿部花子") + FS(2) + QStringLiteral("       /     　"),
         QStringLiteral("中2 佐藤一") + FS(3) + QStringLiteral("   1234/  123回"),
         QStringLiteral("大+ 先生") + FS(4) + QStringLiteral("      9/    1回")};
 }
@@ -124,9 +126,10 @@ void TestNameList::linesInEveryMode()
     QVERIFY(list.rosterStatus.ok());
     QCOMPARE(list.list1.first(), QStringLiteral("－－－－－－"));
     QCOMPARE(list.list1.mid(1), lines);
-    QCOMPARE(list.pupilNumbers, (std::vector<int>{4, 2, 1, 3, 5}));
+    // Within a cohort the lines walk down in JIS order: 山 (8E52) comes after 阿 (88A2) there.
+    QCOMPARE(list.pupilNumbers, (std::vector<int>{4, 1, 2, 3, 5}));
     QCOMPARE(list.list3.size(), lines.size());
-    QCOMPARE(list.list3.at(2), lines.at(2) + QStringLiteral("*1"));
+    QCOMPARE(list.list3.at(1), lines.at(1) + QStringLiteral("*1"));
     // The hidden sorted list holds the keys oldest cohort first.
     QCOMPARE(list.list2.first(), QStringLiteral("1990") + lines.at(4) + QStringLiteral("*5"));
     QCOMPARE(list.list2.last(), QStringLiteral("2004") + lines.at(0) + QStringLiteral("*4"));
@@ -136,9 +139,9 @@ void TestNameList::filters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<std::vector<int>>("numbers");
-    QTest::newRow("全学年") << QStringLiteral("全学年") << std::vector<int>{4, 2, 1, 3, 5};
-    QTest::newRow("小学生全体") << QStringLiteral("小学生全体") << std::vector<int>{2, 1};
-    QTest::newRow("小２") << QStringLiteral("小２") << std::vector<int>{2, 1};
+    QTest::newRow("全学年") << QStringLiteral("全学年") << std::vector<int>{4, 1, 2, 3, 5};
+    QTest::newRow("小学生全体") << QStringLiteral("小学生全体") << std::vector<int>{1, 2};
+    QTest::newRow("小２") << QStringLiteral("小２") << std::vector<int>{1, 2};
     QTest::newRow("小３") << QStringLiteral("小３") << std::vector<int>{};
     QTest::newRow("中学生全体") << QStringLiteral("中学生全体") << std::vector<int>{3};
     QTest::newRow("中２") << QStringLiteral("中２") << std::vector<int>{3};
@@ -179,6 +182,33 @@ void TestNameList::asciiNamesSortWithoutCase()
 
     SelectionFixture fx;
     fx.WriteRoster({RosterLine(8, 2001, QStringLiteral("alice")), RosterLine(9, 2001, QStringLiteral("Bob"))});
+    const NameList list = BuildNameList(*fx.app, 1, QStringLiteral("全学年"));
+    QCOMPARE(list.pupilNumbers, (std::vector<int>{9, 8}));
+}
+
+// A sorted list box on a Japanese Windows PC compares CP932 bytes: JIS order puts the common kanji
+// by reading, where UTF-16 order puts them by radical.
+void TestNameList::sortsAsJapaneseWindowsDoes_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("阿部 before 山田 (88A2 < 8E52)") << QStringLiteral("阿部") << QStringLiteral("山田");
+    QTest::newRow("高橋 before 鈴木 (8D82 < 9790)") << QStringLiteral("高橋") << QStringLiteral("鈴木");
+    QTest::newRow("hiragana before half-width kana") << QStringLiteral("あおい") << QStringLiteral("ｱｵｲ");
+    QTest::newRow("hiragana before kanji") << QStringLiteral("さくら") << QStringLiteral("阿部");
+    QTest::newRow("digits before letters, any case") << QStringLiteral("2001") << QStringLiteral("Abe");
+}
+
+void TestNameList::sortsAsJapaneseWindowsDoes()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QCOMPARE(ListBoxCompare(first, second), -1);
+    QCOMPARE(ListBoxCompare(second, first), 1);
+
+    // Two pupils of one cohort: the list walks down, so the later name comes first.
+    SelectionFixture fx;
+    fx.WriteRoster({RosterLine(8, 2001, first), RosterLine(9, 2001, second)});
     const NameList list = BuildNameList(*fx.app, 1, QStringLiteral("全学年"));
     QCOMPARE(list.pupilNumbers, (std::vector<int>{9, 8}));
 }

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -79,9 +81,11 @@ private slots:
     void confirmWithoutNamePlaysWrongCue();
     void returningRebuildsAndShowsButton();
     void filterAndModeChanges();
-    void missingLauncherKeepsScreen();
+    void missingLauncherIsSaidThenEnds();
     void missingRosterIsSaidOnce();
     void secondCopyIsRefused();
+    void guardOutlivesTheScreen();
+    void lockThatCannotBeTakenIsNotASecondCopy();
     void titleClickOpensVersionBox();
     void showsInformationPage();
 };
@@ -258,7 +262,9 @@ void TestNameselForm::filterAndModeChanges()
     QCOMPARE(s.Lines().size(), 4);
 }
 
-void TestNameselForm::missingLauncherKeepsScreen()
+// Leaving was asked for: a missing menu is said, and the program ends all the same (on a PC without
+// the menu there is otherwise no way out).
+void TestNameselForm::missingLauncherIsSaidThenEnds()
 {
     Screen s;
     WriteSmallRoster(s.fx);
@@ -266,9 +272,8 @@ void TestNameselForm::missingLauncherKeepsScreen()
     QTest::keyClick(s.List1(), Qt::Key_0);
     QCOMPARE(s.fx.shell.messages.size(), 1);
     QVERIFY(s.fx.shell.messages[0].text.contains(QStringLiteral("起動/プログラムメニューc.exe")));
-    QCOMPARE(s.fx.shell.endedWith, -1);
-    QVERIFY(!s.fx.app->programEnded);
-    QVERIFY(s.form->isVisible());
+    QCOMPARE(s.fx.shell.endedWith, 0);
+    QVERIFY(s.fx.app->programEnded);
 }
 
 void TestNameselForm::missingRosterIsSaidOnce()
@@ -300,6 +305,51 @@ void TestNameselForm::secondCopyIsRefused()
     QVERIFY(s.fx.shell.endedWith != -1);
     QVERIFY(s.fx.app->programEnded);
     QCOMPARE(s.List1()->count(), 0);
+}
+
+void TestNameselForm::guardOutlivesTheScreen()
+{
+    // The screen is unloaded while a pupil is on the hub; a copy started then is still refused,
+    // and the first copy finds its own lock when the screen comes back.
+    Screen s;
+    WriteSmallRoster(s.fx);
+    s.Open();
+    QVERIFY(s.form->Loaded());
+    s.form.reset();
+    SingleInstanceGuard second(SingleInstanceGuard::LockPathFor(s.fx.app->paths.appFolder));
+    QCOMPARE(second.Acquire(), SingleInstanceGuard::Outcome::HeldElsewhere);
+    s.Open();
+    QVERIFY(s.form->Loaded());
+    QVERIFY(!s.fx.app->programEnded);
+    QCOMPARE(s.fx.shell.messages.size(), 0);
+}
+
+void TestNameselForm::lockThatCannotBeTakenIsNotASecondCopy()
+{
+    Screen s;
+    WriteSmallRoster(s.fx);
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    // A temporary folder that is not a folder: the lock cannot be made there at all.
+    QTemporaryDir base;
+    const QString missing = base.path() + QStringLiteral("/一時フォルダ");
+    QFile notAFolder(missing);
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    s.Open();
+    qputenv("TMPDIR", savedTmp);
+    QVERIFY(s.form->Loaded());
+    QVERIFY(!s.fx.app->programEnded);
+    QCOMPARE(s.fx.shell.messages.size(), 1);
+    QVERIFY2(s.fx.shell.messages[0].text.contains(missing), qPrintable(s.fx.shell.messages[0].text));
+    QVERIFY(!s.fx.shell.messages[0].text.contains(QStringLiteral("すでに起動され、完全に終了されていません")));
+    QCOMPARE(s.List1()->count(), 4);
+    // Said once, not again when the screen comes back.
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    s.form.reset();
+    s.Open();
+    qputenv("TMPDIR", savedTmp);
+    QCOMPARE(s.fx.shell.messages.size(), 1);
 }
 
 void TestNameselForm::titleClickOpensVersionBox()

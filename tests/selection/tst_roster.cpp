@@ -20,6 +20,7 @@ private slots:
     void missingFileNamesIt();
     void repeatedLoadListsWhatTheFileHolds_data();
     void repeatedLoadListsWhatTheFileHolds();
+    void deviceInPlaceOfTheFileIsRefused();
 };
 
 void TestRoster::schoolYearAndGrade_data()
@@ -288,6 +289,18 @@ void TestRoster::repeatedLoadListsWhatTheFileHolds()
     QCOMPARE(again == first, change == 0);
     QCOMPARE(fx.app->roster.rosterCount, fresh.app->roster.rosterCount);
     QCOMPARE(fx.app->roster.pupilNameByNumber[1], fresh.app->roster.pupilNameByNumber[1]);
+void TestRoster::deviceInPlaceOfTheFileIsRefused()
+{
+    // A device reads as an empty roster; a pipe would hold the name screen for good.
+    SelectionFixture fx;
+    fx.WriteRoster({RosterLine(1, 2001, QStringLiteral("山田太郎"))});
+    const QString path = fx.app->paths.dataRoot + QStringLiteral("新名簿.txt");
+    QFile::remove(path);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    const Status s = LoadRoster(*fx.app);
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(path), qPrintable(s.error()));
+    QVERIFY2(s.error().contains(QStringLiteral("ファイルではありません")), qPrintable(s.error()));
 }
 
 QTEST_GUILESS_MAIN(TestRoster)

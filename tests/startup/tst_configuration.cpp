@@ -158,6 +158,14 @@ private slots:
         QTest::newRow("criteria missing") << u"remove criteria"_s << u"/data/ケタワザ/タイム回数データ.txt"_s << u"見つかりません"_s;
         QTest::newRow("sound roles missing") << u"remove sound"_s << u"/data/音フォルダ/新音ファイル.txt"_s << u"見つかりません"_s;
         QTest::newRow("root without separator") << u"root no slash"_s << u"/data共通データ.txt"_s << u"見つかりません"_s;
+        // Accepted silently before, these stopped a pupil mid-run.
+        QTest::newRow("criteria garbage") << u"garbage criteria"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
+                                          << u"レベル1 の 目標Time が 0"_s;
+        QTest::newRow("criteria with no lowest time") << u"zero lowest"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
+                                                      << u"レベル2 の 最低Time が -5"_s;
+        QTest::newRow("sound roles garbage") << u"garbage sound"_s << u"/data/音フォルダ/新音ファイル.txt"_s << u"「正解音2」"_s;
+        QTest::newRow("played role with no file") << u"empty role"_s << u"/data/音フォルダ/新音ファイル.txt"_s
+                                                  << u"「間違い音2」"_s;
     }
     void failure()
     {
@@ -182,6 +190,14 @@ private slots:
             QVERIFY(QFile::remove(tree.criteriaFile()));
         else if (breakage == u"remove sound")
             QVERIFY(QFile::remove(tree.soundFile()));
+        else if (breakage == u"garbage criteria")
+            QVERIFY(WriteBytes(tree.criteriaFile(), QByteArray("\x81\x40zz\r\n!!\r\n")));
+        else if (breakage == u"zero lowest")
+            QVERIFY(WriteCp932(tree.criteriaFile(), DataTreeFixture::CriteriaText().replace(u"80,120,"_s, u"80,-5,"_s)));
+        else if (breakage == u"garbage sound")
+            QVERIFY(WriteBytes(tree.soundFile(), QByteArray("\x81\x40zz\r\n!!\r\n")));
+        else if (breakage == u"empty role")
+            QVERIFY(WriteCp932(tree.soundFile(), DataTreeFixture::SoundText().replace(u"間違い音2,machigai,*"_s, u"間違い音2,*"_s)));
         else if (breakage == u"root no slash")
             QVERIFY(WriteCp932(tree.pathFile(), DataTreeFixture::PathFileText(tree.root() + u"/data"_s)));
         else

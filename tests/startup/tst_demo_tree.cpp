@@ -3,6 +3,7 @@
 // by the build's generator.
 #include "data_tree_fixture.h"
 
+#include "common/cp932.h"
 #include "common/item_reader.h"
 #include "common/leading_number.h"
 #include "common/text_file.h"
@@ -112,6 +113,31 @@ private slots:
     {
         for (const QString& page : {u"ケタワザ/PageName.htm"_s, u"ケタワザ/PageSeisekisita.htm"_s})
             QVERIFY2(Bytes(page).contains("charset=Shift_JIS"), qPrintable(page));
+    }
+
+    // The welcome page names the button the name screen really has.
+    void welcomePageMatchesTheScreen()
+    {
+        const QString page = DecodeCp932(Bytes(u"ケタワザ/PageName.htm"_s));
+        QVERIFY2(!page.contains(u"「決定」"_s), qPrintable(page));
+        QVERIFY2(page.contains(u"「名前を選んでココをクリック」"_s), qPrintable(page));
+    }
+
+    // The README's manual start command must not stop at the fourth answer on a PC without a
+    // sound device: it names the silent sound driver.
+    void readmeStartCommandHasTheSilentDriver()
+    {
+        QFile readme(qEnvironmentVariable("KETAWAZA_SOURCE_DIR") + u"/README.md"_s);
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+        int commands = 0;
+        for (const QString& line : lines) {
+            if (!line.startsWith(u"xvfb-run"_s) && !line.contains(u" xvfb-run "_s))
+                continue;
+            ++commands;
+            QVERIFY2(line.startsWith(u"SDL_AUDIODRIVER=dummy "_s), qPrintable(line));
+        }
+        QVERIFY(commands > 0);
     }
 
     // The build's generator makes every sound the role file names, and the fixed ones.

@@ -21,5 +21,10 @@ public:
     void UnloadWaiting() override { calls << QStringLiteral("UnloadWaiting"); }
     void ShowVersionBox(QWidget*) override { calls << QStringLiteral("ShowVersionBox"); }
     void ShowCriteriaEditor() override { calls << QStringLiteral("ShowCriteriaEditor"); }
+    void UnloadCriteriaEditor() override { calls << QStringLiteral("UnloadCriteriaEditor"); }
     void ShowRecordsManager() override { calls << QStringLiteral("ShowRecordsManager"); }
+    void ShowMistakeAnalysis() override { calls << QStringLiteral("ShowMistakeAnalysis"); }
+    void UnloadMistakeAnalysis() override { calls << QStringLiteral("UnloadMistakeAnalysis"); }
+    void UnloadRecordsManager() override { calls << QStringLiteral("UnloadRecordsManager"); }
+    void ShowExplanation(QWidget*) override { calls << QStringLiteral("ShowExplanation"); }
 };

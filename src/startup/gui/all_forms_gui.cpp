@@ -5,6 +5,9 @@
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
 #include "startup/gui/form_host_gui.h"
+#include "teacher/frm_mistakes_form.h"
+#include "teacher/frm_data_form.h"
+#include "teacher/frm_time_data_form.h"
 
 namespace {
 
@@ -22,5 +25,7 @@ void RegisterProgramForms(FormHost& host)
     host.RegisterFactory(FormId::Hub, FactoryOf<seisekitime1>());
     host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
     host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
-    // The teacher tools (criteria editor, records manager) show as placeholders until they exist.
+    host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
+    host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());
+    host.RegisterFactory(FormId::RecordsManager, FactoryOf<FrmData>());
 }

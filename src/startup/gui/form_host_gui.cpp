@@ -1,5 +1,6 @@
 #include "startup/gui/form_host_gui.h"
 
+#include "media/frm_browser_form.h"
 #include "startup/app_state.h"
 #include "startup/basefrm_form.h"
 #include "startup/frmver_form.h"
@@ -18,6 +19,7 @@ QString FormName(FormId id)
     case FormId::Waiting: return QStringLiteral("BASEFRM");
     case FormId::CriteriaEditor: return QStringLiteral("FrmTimeData");
     case FormId::RecordsManager: return QStringLiteral("FrmData");
+    case FormId::MistakeAnalysis: return QStringLiteral("FrmMistakes");
     }
     return {};
 }
@@ -124,7 +126,19 @@ void FormHost::UnloadResults() { Unload(FormId::Results); }
 void FormHost::ShowWaiting() { Show(FormId::Waiting); }
 void FormHost::UnloadWaiting() { Unload(FormId::Waiting); }
 void FormHost::ShowCriteriaEditor() { Show(FormId::CriteriaEditor); }
+void FormHost::UnloadCriteriaEditor() { Unload(FormId::CriteriaEditor); }
 void FormHost::ShowRecordsManager() { Show(FormId::RecordsManager); }
+void FormHost::ShowMistakeAnalysis() { Show(FormId::MistakeAnalysis); }
+void FormHost::UnloadMistakeAnalysis() { Unload(FormId::MistakeAnalysis); }
+void FormHost::UnloadRecordsManager() { Unload(FormId::RecordsManager); }
+
+void FormHost::ShowExplanation(QWidget* over)
+{
+    frmBrowser viewer(app_, over ? over->window() : nullptr);
+    viewer.resize(kScreenWidth * 3 / 4, kScreenHeight * 3 / 4);
+    CentreOver(&viewer, over);
+    viewer.exec();
+}
 
 void FormHost::ShowVersionBox(QWidget* over)
 {

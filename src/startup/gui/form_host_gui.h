@@ -11,7 +11,7 @@
 struct AppState;
 
 // The forms the navigator moves between.
-enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager };
+enum class FormId { NameSelection, Hub, Drill, Results, Waiting, CriteriaEditor, RecordsManager, MistakeAnalysis };
 
 // The form's own name ("namesel", "seisekitime1", ...), used as its objectName.
 QString FormName(FormId id);
@@ -46,7 +46,12 @@ public:
     void UnloadWaiting() override;
     void ShowVersionBox(QWidget* over) override;
     void ShowCriteriaEditor() override;
+    void UnloadCriteriaEditor() override;
     void ShowRecordsManager() override;
+    void ShowMistakeAnalysis() override;
+    void UnloadMistakeAnalysis() override;
+    void UnloadRecordsManager() override;
+    void ShowExplanation(QWidget* over) override;
 
 private:
     QWidget* Load(FormId id);

@@ -21,7 +21,13 @@ public:
     virtual void UnloadWaiting() = 0;
     virtual void ShowVersionBox(QWidget* over) = 0;  // frmver, modal, centred over `over`
     virtual void ShowCriteriaEditor() = 0;  // FrmTimeData (teacher)
+    virtual void UnloadCriteriaEditor() = 0;
     virtual void ShowRecordsManager() = 0;  // FrmData (teacher)
+    virtual void ShowMistakeAnalysis() = 0;   // FrmMistakes (teacher), over the loaded hub
+    virtual void UnloadMistakeAnalysis() = 0;
+    virtual void UnloadRecordsManager() = 0;
+    // frmBrowser for app.selectedExplanationUrl, modal over `over`: returns once it is closed.
+    virtual void ShowExplanation(QWidget* over) = 0;
 };
 
 // A form with an activation step: the navigator calls FormActivate() each time it brings the form

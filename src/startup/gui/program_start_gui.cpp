@@ -2,6 +2,9 @@
 
 #include "startup/firstfrm_form.h"
 #include "startup/gui/all_forms_gui.h"
+#include "startup/gui/keyboard_gui.h"
+
+#include <QCoreApplication>
 
 ProgramStart::ProgramStart(Clock& clock, Random& random, AudioPlayer& audio, Shell& shell, const QString& programFolder)
     : app(std::make_unique<AppState>())
@@ -10,6 +13,8 @@ ProgramStart::ProgramStart(Clock& clock, Random& random, AudioPlayer& audio, She
     app->random = &random;
     app->audio = &audio;
     app->shell = &shell;
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        InstallKeyboardConventions(*qapp);
     host = std::make_unique<FormHost>(*app);
     RegisterProgramForms(*host);
     // The splash deletes itself once it has handed over to the name screen.

@@ -24,7 +24,12 @@ QFont GothicFont(double pointSize)
 {
     QFont f(QStringLiteral("ＭＳ ゴシック"));
     f.setPointSizeF(pointSize);
-    f.setStyleHint(QFont::SansSerif);
+    f.setStyleHint(QFont::TypeWriter);
+    // The lists line up their columns only while a half-width character is exactly half a
+    // full-width one. Full hinting (the setting of many desktops) rounds each advance to a whole
+    // pixel, so at 14 pt "1" takes 10 pixels and "回" 19; hint only vertically, which keeps the
+    // font's own advances across the line.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 

@@ -1,0 +1,208 @@
+// The hub's rankings, dated tables and charts on a large school: 2000 pupils, 100 levels and a
+// full score file of 20000 records. Each is measured in the core alone and through the form.
+#include "bench_installation.h"
+
+#include "hub/gui/report_printer_gui.h"
+#include "hub/grade_tables.h"
+#include "hub/level_chart.h"
+#include "hub/rankings.h"
+#include "hub/report_lines.h"
+#include "hub/seisekitime1_form.h"
+#include "results/judgement.h"
+#include "selection/roster.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPupils = 2000;
+constexpr int kLevels = 100;
+constexpr int kRecords = 20000;
+
+struct SchoolFixture {
+    BenchInstallation inst{kLevels};
+    AppState& app = inst.app;
+
+    SchoolFixture()
+    {
+        inst.WriteRoster(kPupils);
+        inst.WriteScores(kRecords, kPupils, kLevels);
+        app.levelCount = kLevels;
+        app.finalLevel = kLevels;
+        app.allLevelsOpen = 1;
+        for (int i = 1; i <= kLevels; ++i)
+            app.levelNames[static_cast<std::size_t>(i)] = QStringLiteral("レベル") + QString::number(i);
+        app.pupilId = 17;
+        app.pupilName = QStringLiteral("山田花子");
+        app.gradeFilter = QStringLiteral("全学年");
+        FixtureOrExit(LoadRoster(app).ok(), QStringLiteral("roster"));
+        FixtureOrExit(RecomputeLevelStats(app).ok(), QStringLiteral("statistics"));
+    }
+};
+
+SchoolFixture& School()
+{
+    static SchoolFixture* school = new SchoolFixture;
+    return *school;
+}
+
+// Every level's ranking with its lines, as one pass of the option buttons builds them.
+void BM_RankingPassCore(benchmark::State& state)
+{
+    AppState& app = School().app;
+    const auto kind = static_cast<RankingKind>(state.range(0));
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        RankingLineMaker maker(app);
+        for (int level = 1; level <= kLevels; ++level) {
+            for (const RankingRow& r : BuildRanking(app, level, kind, QStringLiteral("全学年")))
+                lines += static_cast<std::size_t>(maker.Line(r, kind).size());
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_RankingPassCore)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_TodayTableCore(benchmark::State& state)
+{
+    AppState& app = School().app;
+    for (auto _ : state) {
+        const auto records = ReadTableRecords(app, kTodayTableWindow);
+        std::size_t chars = 0;
+        TableLineMaker lines(app);
+        for (const GradeTableRow& r : TodayTable(app, records.value(), QStringLiteral("全学年")))
+            chars += static_cast<std::size_t>(lines.Today(r).size());
+        benchmark::DoNotOptimize(chars);
+    }
+}
+BENCHMARK(BM_TodayTableCore)->Unit(benchmark::kMillisecond);
+
+void BM_RangeTableCore(benchmark::State& state)
+{
+    AppState& app = School().app;
+    for (auto _ : state) {
+        const auto records = ReadTableRecords(app, kRangeTableWindow);
+        std::size_t chars = 0;
+        TableLineMaker lines(app);
+        for (const GradeTableRow& r : RangeTable(app, records.value(), 30, QStringLiteral("全学年")))
+            chars += static_cast<std::size_t>(lines.Range(r, 1).size());
+        benchmark::DoNotOptimize(chars);
+    }
+}
+BENCHMARK(BM_RangeTableCore)->Unit(benchmark::kMillisecond);
+
+// Three levels for each of three pupils, from one read of the score file.
+void BM_ChartThreePupilsCore(benchmark::State& state)
+{
+    AppState& app = School().app;
+    for (auto _ : state) {
+        const auto records = ReadTableRecords(app, kRangeTableWindow);
+        const std::vector<DrawStep> steps =
+            BuildPanelReport(app, records.value(), {17, 18, 19}, {1, 2, 3}, 1, QStringLiteral("全学年"), A4Surface());
+        benchmark::DoNotOptimize(steps.data());
+    }
+}
+BENCHMARK(BM_ChartThreePupilsCore)->Unit(benchmark::kMillisecond);
+
+// The same three pupils written as a PDF of three pages.
+void BM_ChartThreePupilsPdf(benchmark::State& state)
+{
+    AppState& app = School().app;
+    const auto records = ReadTableRecords(app, kRangeTableWindow);
+    const std::vector<DrawStep> steps =
+        BuildPanelReport(app, records.value(), {17, 18, 19}, {1, 2, 3}, 1, QStringLiteral("全学年"), A4Surface());
+    QtReportPrinter printer;
+    const QString path = app.paths.dataFolder + QStringLiteral("bench.pdf");
+    for (auto _ : state) {
+        const Status s = printer.WritePdf(path, steps);
+        if (!s.ok())
+            state.SkipWithError("PDF not written");
+    }
+}
+BENCHMARK(BM_ChartThreePupilsPdf)->Unit(benchmark::kMillisecond);
+
+// The form, activated once; each benchmark then clicks as a pupil would.
+struct FormFixture {
+    FakeNavigator navigator;
+    seisekitime1 form{School().app, navigator};
+    FormFixture()
+    {
+        form.show();
+        form.FormActivate();
+        QApplication::processEvents();
+    }
+};
+
+FormFixture& Form()
+{
+    static FormFixture* fixture = new FormFixture;
+    return *fixture;
+}
+
+void Click(QRadioButton* b)
+{
+    b->click();
+    QApplication::processEvents();
+}
+
+// "ﾀｲﾑ表示" / "ﾎﾟｲﾝﾄ表示" with "BEST表示" / "合計累計": every level's list, the progress bar running.
+void BM_RankingPassForm(benchmark::State& state)
+{
+    seisekitime1& form = Form().form;
+    const int mode = static_cast<int>(state.range(0));
+    form.findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->setChecked(true);
+    for (auto _ : state)
+        Click(form.findChild<QRadioButton*>(QStringLiteral("Option2(%1)").arg(mode)));
+}
+BENCHMARK(BM_RankingPassForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TodayTableForm(benchmark::State& state)
+{
+    seisekitime1& form = Form().form;
+    Click(form.findChild<QRadioButton*>(QStringLiteral("Option2(0)")));
+    for (auto _ : state)
+        Click(form.findChild<QRadioButton*>(QStringLiteral("Option1(2)")));
+}
+BENCHMARK(BM_TodayTableForm)->Unit(benchmark::kMillisecond);
+
+void BM_RangeTableForm(benchmark::State& state)
+{
+    seisekitime1& form = Form().form;
+    Click(form.findChild<QRadioButton*>(QStringLiteral("Option2(0)")));
+    for (auto _ : state)
+        Click(form.findChild<QRadioButton*>(QStringLiteral("Option1(3)")));
+}
+BENCHMARK(BM_RangeTableForm)->Unit(benchmark::kMillisecond);
+
+// Three pupils chosen in the panel's list and drawn on the screen, painted.
+void BM_ChartThreePupilsForm(benchmark::State& state)
+{
+    seisekitime1& form = Form().form;
+    Click(form.findChild<QRadioButton*>(QStringLiteral("Option2(2)")));
+    form.Command17_Click();
+    auto* list2 = form.findChild<QListWidget*>(QStringLiteral("List2"));
+    for (int k = 16; k < 19; ++k)
+        list2->item(k)->setSelected(true);
+    for (auto _ : state) {
+        form.Command24_Click(0);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ChartThreePupilsForm)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,19 @@
+#include "common/whole_file_save.h"
+
+#include <QSaveFile>
+
+Status SaveWholeFile(const QString& nativePath, const QByteArray& bytes)
+{
+    QSaveFile file(nativePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::Failure(file.errorString());
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
+    if (!written) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Status::Failure(why.isEmpty() ? QStringLiteral("書き込みが途中で止まりました") : why);
+    }
+    if (!file.commit())
+        return Status::Failure(file.errorString());
+    return {};
+}

@@ -1,0 +1,189 @@
+// The graph and report panel of the student hub: charts of a pupil's runs per level with a summary
+// against the whole school, drawn on the screen or printed (to a PDF file when there is no printer).
+// The drawing steps come from the core (level_chart); this file shows or prints them.
+#include "hub/seisekitime1_form.h"
+
+#include "hub/chart_widget.h"
+#include "hub/grade_tables.h"
+#include "hub/gui/report_printer_gui.h"
+#include "hub/hub_columns.h"
+#include "hub/hub_widgets_gui.h"
+#include "hub/level_chart.h"
+#include "hub/report_printer.h"
+#include "platform/shell.h"
+#include "startup/app_state.h"
+#include "startup/fatal.h"
+#include "startup/gui/screen_gui.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr double kPanelBasePointSize = 6;
+
+} // namespace
+
+void seisekitime1::BuildPanelControls()
+{
+    ownPrinter_ = std::make_unique<QtReportPrinter>();
+    printer_ = ownPrinter_.get();
+
+    Command17 = MakeButton(Picture3, QStringLiteral("Command17"), QStringLiteral("グラフ"), 10);
+    Place(Command17, 13500, 990, 1620, 390);
+    Command17->hide();
+    connect(Command17, &QPushButton::clicked, this, &seisekitime1::Command17_Click);
+
+    // The panel lies over the column area.
+    Picture11 = new QFrame(Picture3);
+    Picture11->setObjectName(QStringLiteral("Picture11"));
+    Picture11->setFrameShape(QFrame::Box);
+    SetBackground(Picture11, kHubLightGrey);
+    Place(Picture11, 384, 1920, kHubAreaWidth, 6240);
+    Picture12 = new ChartWidget(Picture11);
+    Picture12->setObjectName(QStringLiteral("Picture12"));
+    Place(Picture12, 60, 60, 11040, 6120);
+
+    List3 = new QListWidget(Picture11);
+    List3->setObjectName(QStringLiteral("List3"));
+    List3->setFont(GothicFont(10));
+    List3->setSelectionMode(QAbstractItemView::MultiSelection);
+    Place(List3, 11220, 60, 1200, 2400);
+    connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        if (Picture11->isVisible())
+            Command24_Click(0);
+    });
+    const QStringList drawCaptions = {QStringLiteral("表示"), QStringLiteral("印刷")};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = MakeButton(Picture11, Indexed("Command21", i), drawCaptions[i], 10);
+        Place(b, 12540 + 1020 * i, 60, 900, 450);
+        connect(b, &QPushButton::clicked, this, [this, i] { Command21_Click(i); });
+        Command21.push_back(b);
+    }
+    Command18 = MakeButton(Picture11, QStringLiteral("Command18"), QStringLiteral("戻る"), 10);
+    Place(Command18, 13560, 600, 900, 450);
+    connect(Command18, &QPushButton::clicked, this, &seisekitime1::Command18_Click);
+    Command25 = MakeButton(Picture11, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"), 9);
+    Place(Command25, 11220, 2520, 3240, 450);
+    connect(Command25, &QPushButton::clicked, this, &seisekitime1::Command25_Click);
+    List2 = new QListWidget(Picture11);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setFont(GothicFont(10));
+    List2->setSelectionMode(QAbstractItemView::MultiSelection);
+    Place(List2, 11220, 2520, 3240, 3120);
+    List2->hide();
+    connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { Command24_Click(0); });
+    // "表示" for the pupils chosen in the list; its "印刷" sits on the page for the teacher.
+    Command24[0]->setParent(Picture11);
+    Command24[0]->setText(QStringLiteral("表示"));
+    Place(Command24[0], 12540, 600, 900, 450);
+    Command24[0]->show();
+    for (int i = 0; i < 2; ++i)
+        connect(Command24[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Command24_Click(i); });
+    List4 = new QListWidget(Picture11);
+    List4->setObjectName(QStringLiteral("List4"));
+    List4->hide();
+    Picture11->hide();
+}
+
+void seisekitime1::SetReportPrinter(ReportPrinter* printer)
+{
+    printer_ = printer ? printer : ownPrinter_.get();
+}
+
+std::vector<int> seisekitime1::SelectedPanelLevels() const
+{
+    std::vector<int> levels;
+    for (int k = 0; k < List3->count(); ++k) {
+        if (List3->item(k)->isSelected())
+            levels.push_back(k + 1);
+    }
+    return levels;
+}
+
+void seisekitime1::Command17_Click()
+{
+    graphPupil = app_.pupilId;
+    List2->hide();
+    List2->clearSelection();
+    Command25->show();
+    List3->clearSelection();
+    for (int k = 0; k < std::min(3, static_cast<int>(List3->count())); ++k)
+        List3->item(k)->setSelected(true);
+    Command21_Click(0);
+}
+
+void seisekitime1::Command18_Click()
+{
+    Picture11->hide();
+}
+
+void seisekitime1::Command25_Click()
+{
+    Command25->hide();
+    List2->show();
+}
+
+void seisekitime1::Command21_Click(int index)
+{
+    DrawPanel(index, {graphPupil});
+}
+
+void seisekitime1::Command24_Click(int index)
+{
+    // The page's "印刷" may come before the panel was ever opened: the viewer's first levels then.
+    if (List3->count() == 0) {
+        for (int i = 1; i <= levels_; ++i)
+            List3->addItem(QString::number(i));
+        for (int k = 0; k < std::min(3, levels_); ++k)
+            List3->item(k)->setSelected(true);
+    }
+    if (graphPupil == 0)
+        graphPupil = app_.pupilId;
+    std::vector<int> pupils;
+    for (int k = 0; k < List2->count(); ++k) {
+        const QListWidgetItem* item = List2->item(k);
+        if (item->isSelected())
+            pupils.push_back(item->text().mid(item->text().lastIndexOf(QLatin1Char('/')) + 1).toInt());
+    }
+    if (pupils.empty())
+        pupils.push_back(graphPupil);
+    graphPupil = pupils.back();
+    DrawPanel(index, pupils);
+}
+
+void seisekitime1::DrawPanel(int index, const std::vector<int>& pupils)
+{
+    toPrinter = index == 1 ? 1 : 0;
+    // One read of the score file for every chart and summary of the drawing.
+    Result<std::vector<ScoreRecordFields>> records = ReadTableRecords(app_, kRangeTableWindow);
+    if (!records.ok()) {
+        EndProgramWithMessage(app_, QStringLiteral("注意"), records.error());
+        return;
+    }
+    const std::vector<int> levels = SelectedPanelLevels();
+    if (toPrinter) {
+        if (levels.empty()) {
+            if (app_.shell)
+                app_.shell->ShowMessage(QStringLiteral("注意"), QStringLiteral("印刷するレベルを選んでください。"),
+                                        MessageIcon::Warning);
+            return;
+        }
+        const std::vector<DrawStep> steps = BuildPanelReport(app_, records.value(), pupils, levels, pointsOrder,
+                                                             GradeGroup(), A4Surface());
+        const Result<QString> out = OutputPanelReport(app_, *printer_, steps);
+        if (app_.shell) {
+            app_.shell->ShowMessage(out.ok() ? QStringLiteral("印刷") : QStringLiteral("注意"),
+                                    out.ok() ? out.value() : out.error(),
+                                    out.ok() ? MessageIcon::Information : MessageIcon::Warning);
+        }
+        return;
+    }
+    Picture11->raise();
+    Picture11->show();
+    const std::vector<DrawStep> steps = BuildPanelReport(app_, records.value(), {pupils.back()}, levels, pointsOrder,
+                                                         GradeGroup(), Picture12->Surface(kPanelBasePointSize));
+    Picture12->SetSteps(LastPage(steps));
+}

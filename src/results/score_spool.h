@@ -1,0 +1,41 @@
+#pragma once
+#include "common/result.h"
+#include "results/score_file_io.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+
+// Records that the score file could not take (the shared data folder read-only, away or full)
+// wait on this PC in a spool, "未送信成績.dat" in the program folder, or in the user's own data
+// folder when the program folder cannot be written. Each is written whole and put on disk before
+// the pupil is told that the run was kept.
+//
+// They move into the score file at start-up and before every append, under the score file's lock,
+// in the order they were made. The spool is emptied only once the score file holding them is on
+// disk, and a record already found in the score file is never added again: a crash at any moment
+// of the move leaves each record exactly once in the score file or still in the spool.
+
+// The spool files of this installation, the program folder's first; none when the program folder
+// is not known.
+QStringList SpoolFilePaths(const AppState& app);
+
+// Keeps one 44-byte record on this PC.
+Status SpoolScoreRecord(const AppState& app, const QByteArray& record);
+
+// Whole records waiting on this PC (the hub shows a mark while there are any).
+int SpooledRecordCount(const AppState& app);
+
+// Moves the waiting records into the score file, whose lock the caller holds on `mainFd`. Returns
+// the number moved.
+Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const scoreio::ScorePaths& p);
+
+// Opens the score file with its lock and moves the waiting records into it (at start-up). Nothing
+// is opened or created when no record waits.
+Result<int> MergeSpooledRecords(const AppState& app);
+
+// Appends the record of the run that just ended; when the score file cannot take it, keeps it in
+// the spool instead and sets `spooled`. Fails only when neither worked; the message then says both.
+Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled);

@@ -1,0 +1,154 @@
+#include "results/score_temp_restore.h"
+
+#include "platform/clock.h"
+#include "platform/file_lock.h"
+#include "startup/app_state.h"
+#include "startup/fatal.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace scoreio {
+
+namespace {
+
+constexpr qint64 kRecord = 44;
+
+// The first free name "成績累積データtemp_yyyyMMdd_HHmmss[_n].dat" beside the copy.
+QString AsideName(const ScorePaths& p, const QDateTime& now)
+{
+    const QString stem = p.temp.left(p.temp.size() - 4) + now.toString(QStringLiteral("_yyyyMMdd_HHmmss"));
+    QString name = stem + QStringLiteral(".dat");
+    for (int n = 2; Exists(name) && n < 1000; ++n)
+        name = stem + QStringLiteral("_%1.dat").arg(n);
+    return name;
+}
+
+// The copy is left as it is and the operation goes on; said once.
+QString CannotSettleNotice(const ScorePaths& p, const QString& what, int err)
+{
+    return QStringLiteral("先生へ：成績ファイル\n%1\nの控え\n%2\nが残っていますが、%3（エラー %4）。\n"
+                          "成績ファイルはそのまま使います。控えはこのパソコンでは片付けられないので、手で確かめてください。")
+        .arg(p.shown, p.shownTemp, what, OsErrorText(err));
+}
+
+// A copy the file must not be restored from: moved aside, never deleted.
+void MoveAside(const ScorePaths& p, const QDateTime& now, QString& notice)
+{
+    const QString aside = AsideName(p, now);
+    if (::rename(Native(p.temp).constData(), Native(aside).constData()) != 0) {
+        notice = CannotSettleNotice(p, QStringLiteral("別の名前に移せません"), errno);
+        return;
+    }
+    SyncFolder(p.folder);
+    notice = QStringLiteral("先生へ：成績ファイル\n%1\nの控え\n%2\nが残っていましたが、このプログラムの消去が途中で止まって"
+                            "残したものではないため、成績ファイルには戻していません。\n控えは\n%3\nとして残してあります。"
+                            "成績ファイルはそのままです。")
+                 .arg(p.shown, p.shownTemp, QFileInfo(aside).fileName());
+}
+
+} // namespace
+
+Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
+{
+    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
+    if (tempFd < 0)
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（エラー %2）。")
+                                   .arg(p.shownTemp, OsErrorText(errno)));
+    const qint64 length = FileSize(tempFd);
+    int err = length < 0 ? static_cast<int>(-length) : CopyBytes(tempFd, mainFd, length, "restoring");
+    ::close(tempFd);
+    if (err == 0)
+        err = TruncateFd(mainFd, length);
+    if (err == 0)
+        err = SyncFd(mainFd);
+    if (err != 0)
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（エラー %2）。控え %3 は残してあります。")
+                                   .arg(p.shown, OsErrorText(err), p.shownTemp));
+    PausePoint("restored");
+    // The file holds everything the copy holds; a copy that cannot go is at least emptied.
+    DiscardCopy(p);
+    return {};
+}
+
+int DiscardCopy(const ScorePaths& p)
+{
+    int err = RemoveFile(p.temp);
+    if (err == 0)
+        return SyncFolder(p.folder);
+    // A folder where files can be written but not removed: an empty copy can never be put back
+    // over later records, and is removed quietly when it can be.
+    const int fd = OpenRetrying(p.temp, O_WRONLY);
+    if (fd < 0)
+        return err;
+    err = TruncateFd(fd, 0);
+    if (err == 0)
+        err = SyncFd(fd);
+    ::close(fd);
+    return err;
+}
+
+Status SettleLeftoverCopy(int mainFd, const ScorePaths& p, const QDateTime& now, QString& notice)
+{
+    // An unfinished copy: the delete stopped before it changed the file. Nothing ever reads it.
+    if (Exists(p.scratch))
+        RemoveFile(p.scratch);
+    if (!Exists(p.temp))
+        return {};
+
+    const qint64 mainLength = FileSize(mainFd);
+    if (mainLength < 0)
+        return Status::Failure(ReadError(p, static_cast<int>(-mainLength)));
+    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
+    if (tempFd < 0) {
+        notice = CannotSettleNotice(p, QStringLiteral("読めません"), errno);
+        return {};
+    }
+    const qint64 tempLength = FileSize(tempFd);
+    ::close(tempFd);
+    if (tempLength < 0) {
+        notice = CannotSettleNotice(p, QStringLiteral("読めません"), static_cast<int>(-tempLength));
+        return {};
+    }
+
+    const qint64 mainWhole = mainLength / kRecord * kRecord;
+    const bool ownCopy = tempLength % kRecord == 0
+        && (mainWhole == 0 || mainWhole == tempLength || mainWhole == tempLength - kRecord);
+    if (ownCopy)
+        return RestoreFromTempCopy(mainFd, p);
+    if (tempLength == 0) {
+        // Holds nothing, so nothing can be lost by removing it (or by leaving it where it cannot be).
+        if (RemoveFile(p.temp) == 0)
+            SyncFolder(p.folder);
+        return {};
+    }
+    MoveAside(p, now, notice);
+    return {};
+}
+
+Status OpenLocked(LockedFile& file, const ScorePaths& p, bool create, const QDateTime& now, QString& notice)
+{
+    // A file that is missing while its copy exists was lost in a delete; the copy recreates it.
+    const bool mustCreate = create || Exists(p.temp);
+    if (const int err = file.Open(p.main, mustCreate); err != 0)
+        return Status::Failure(OpenError(p, err));
+    return SettleLeftoverCopy(file.fd(), p, now, notice);
+}
+
+Status SettleIfCopyLeft(const ScorePaths& p, const QDateTime& now, QString& notice)
+{
+    if (!Exists(p.temp) && !Exists(p.scratch))
+        return {};
+    if (!Exists(p.main) && !Exists(p.temp))
+        return {};
+    LockedFile file;
+    return OpenLocked(file, p, false, now, notice);
+}
+
+QDateTime NowOf(const AppState& app) { return app.clock ? app.clock->Now() : QDateTime::currentDateTime(); }
+
+} // namespace scoreio

@@ -1,0 +1,116 @@
+#include "teacher/change_audit.h"
+
+#include "common/cp932.h"
+#include "common/date_serial.h"
+#include "common/text_file.h"
+#include "platform/file_lock.h"
+#include "startup/app_state.h"
+#include "teacher/record_text.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A text field in double quotes, with inner quotes doubled, as spreadsheets read it.
+QString Quoted(const QString& text)
+{
+    QString t = text;
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
+QStringList RecordFields(const ScoreRecord& r)
+{
+    return {RecordDateText(r.playDate), RecordClockText(r.playClock), QString::number(r.pupilNumber),
+            QString::number(r.level), QString::number(r.seconds), Quoted(RecordFieldText(r.schoolCode)),
+            Quoted(RecordFieldText(r.pointsText))};
+}
+
+// Text for a CP932 file: a character the code page cannot hold becomes "?" rather than losing the line.
+QByteArray Cp932Lenient(const QString& text)
+{
+    if (auto whole = EncodeCp932(text); whole.ok())
+        return whole.value();
+    QByteArray bytes;
+    for (const char32_t c : text.toUcs4()) {
+        const auto one = EncodeCp932(QString::fromUcs4(&c, 1));
+        bytes += one.ok() ? one.value() : QByteArrayLiteral("?");
+    }
+    return bytes;
+}
+
+int WriteAllAppending(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString AuditFilePath(const AppState& app) { return app.paths.dataFolder + kAuditFileName; }
+
+QString AuditHeaderLine()
+{
+    return QStringLiteral("日時,パソコン,操作,レコード番号,"
+                          "前の日付,前の時刻,前の生徒番号,前のレベル,前の秒,前の塾コード,前のポイント,"
+                          "後の日付,後の時刻,後の生徒番号,後のレベル,後の秒,後の塾コード,後のポイント");
+}
+
+QString AuditLine(const AuditEntry& e)
+{
+    QStringList fields{e.when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), Quoted(e.host),
+                       e.action == AuditAction::Rewrite ? QStringLiteral("変更") : QStringLiteral("消去"),
+                       QString::number(e.recordNumber)};
+    fields += RecordFields(e.before);
+    if (e.action == AuditAction::Rewrite)
+        fields += RecordFields(e.after);
+    else
+        fields += QStringList(7, QString());
+    return fields.join(u',');
+}
+
+Status AppendAuditLine(const AppState& app, const AuditEntry& entry)
+{
+    const QString path = AuditFilePath(app);
+    const auto failure = [&](int err) {
+        return Status::Failure(QStringLiteral("変更記録\n%1\nに書き込めません（エラー %2）。").arg(path, OsErrorText(err)));
+    };
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(NativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return failure(errno);
+    struct stat st {};
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size == 0)
+        bytes = Cp932Lenient(AuditHeaderLine()) + "\r\n";
+    bytes += Cp932Lenient(AuditLine(entry)) + "\r\n";
+    int err = WriteAllAppending(fd, bytes);
+    while (err == 0 && ::fsync(fd) != 0) {
+        if (errno != EINTR)
+            err = errno;
+    }
+    ::close(fd);
+    return err == 0 ? Status() : failure(err);
+}
+
+QString ThisHostName()
+{
+    const QString name = QSysInfo::machineHostName();
+    return name.isEmpty() ? QStringLiteral("?") : name;
+}

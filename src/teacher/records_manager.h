@@ -1,0 +1,53 @@
+#pragma once
+#include "common/result.h"
+#include "results/score_record_change.h"
+#include "results/score_types.h"
+#include "teacher/records_list.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct AppState;
+
+// What the records manager does behind its form: the list of the score file, the record opened by
+// a double click, and the rewrite and the delete of exactly that record, each with its line in the
+// change record.
+class RecordsManager {
+public:
+    explicit RecordsManager(AppState& app) : app_(app) {}
+
+    // Reads the roster and the score file again. A roster that cannot be read still lists the
+    // records (without names) and gives its message in `rosterMessage`.
+    Status Fill(const ListProgress& progress = {});
+    const RecordsList& List() const { return list_; }
+    const std::vector<PupilChoice>& Pupils() const { return pupils_; }
+    const QString& RosterMessage() const { return rosterMessage_; }
+
+    // The record behind line `row`, read from the file now. It fails (and the list must be filled
+    // again) when the file no longer holds that record under that number.
+    Status Open(int row);
+    bool HasOpenRecord() const { return openRecord_ > 0; }
+    int OpenRecordNumber() const { return openRecord_; }
+    int OpenRow() const { return openRow_; }
+    const ScoreRecord& OpenRecord() const { return record_; }
+    QString GradeOf(int pupil) const;
+    QString NameOf(int pupil) const;
+
+    // Writes the open record with another pupil and time. A time that is not 0..99999 or a pupil
+    // outside 1..9999 is refused before anything is written (outcome Failed, nothing written).
+    RecordChange Rewrite(int pupil, const QString& secondsText);
+    // Deletes the open record.
+    RecordChange Delete();
+    // Forgets the open record (after any write: the buttons act again only after a double click).
+    void Close();
+
+private:
+    AppState& app_;
+    RecordsList list_;
+    std::vector<PupilChoice> pupils_;
+    QString rosterMessage_;
+    int openRecord_ = 0;
+    int openRow_ = -1;
+    QByteArray seen_;
+    ScoreRecord record_;
+};

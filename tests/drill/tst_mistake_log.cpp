@@ -1,0 +1,229 @@
+// The mistake log "ミス記録.csv": its lines, damaged files, a lock held elsewhere, and several
+// processes appending at once. The test program runs itself again as the child processes.
+#include "common/cp932.h"
+#include "drill/mistake_log.h"
+#include "platform/file_lock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MistakeRecord Record(int pupil, const QString& name, const QString& typed, MistakeKind kind)
+{
+    MistakeRecord r;
+    r.date = QDate(2026, 12, 12);
+    r.time = QTime(10, 4, 31);
+    r.pupilNumber = pupil;
+    r.pupilName = name;
+    r.level = 2;
+    r.multiplicand = u"10.2"_s;
+    r.multiplier = u"0.58"_s;
+    r.typed = typed;
+    r.kind = kind;
+    return r;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The child side: appends KETAWAZA_MISTAKE_COUNT records for pupil KETAWAZA_MISTAKE_PUPIL, the
+// typed answer counting up, once the go file appears.
+int RunChild()
+{
+    const QString path = qEnvironmentVariable("KETAWAZA_MISTAKE_FILE");
+    const QString go = qEnvironmentVariable("KETAWAZA_MISTAKE_GO");
+    const int pupil = qEnvironmentVariableIntValue("KETAWAZA_MISTAKE_PUPIL");
+    const int count = qEnvironmentVariableIntValue("KETAWAZA_MISTAKE_COUNT");
+    while (!QFile::exists(go))
+        ::usleep(1000);
+    for (int i = 1; i <= count; ++i) {
+        // A generous wait: four writers at once must all get their turn.
+        const Status s = AppendMistakeRecord(path, Record(pupil, u"髙橋 﨑"_s, QString::number(i), MistakeKind::Digits),
+                                             20000);
+        if (!s.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestMistakeLog : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripInCp932()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        const MistakeRecord first = Record(12, u"髙橋 一郎"_s, u"1,598"_s, MistakeKind::Partial);
+        const MistakeRecord second = Record(7, u"山﨑 ｱｲ"_s, u".5"_s, MistakeKind::Point);
+        QVERIFY(AppendMistakeRecord(path, first).ok());
+        QVERIFY(AppendMistakeRecord(path, second).ok());
+
+        const QByteArray bytes = FileBytes(path);
+        // Written in the Windows code page, as the other data files are: 橋 is 8B B4, 一郎 88 EA 98 59.
+        const QByteArray firstLine = EncodeCp932(
+            u"#2026-12-12#,\"10:04:31\",12,\"髙橋 一郎\",2,\"10.2\",\"0.58\",\"1,598\",\"Partial\"\r\n"_s).value();
+        QVERIFY(firstLine.contains("\x8B\xB4 \x88\xEA\x98\x59"));
+        QCOMPARE(bytes.left(firstLine.size()), firstLine);
+        QCOMPARE(bytes.count("\r\n"), 2);
+        QVERIFY(bytes.endsWith("\"Point\"\r\n"));
+
+        const auto read = ReadMistakeLog(path);
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->skippedLines, 0);
+        QCOMPARE(read->records.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const MistakeRecord& want = i == 0 ? first : second;
+            const MistakeRecord& got = read->records[i];
+            QCOMPARE(got.date, want.date);
+            QCOMPARE(got.time, want.time);
+            QCOMPARE(got.pupilNumber, want.pupilNumber);
+            QCOMPARE(got.pupilName, want.pupilName);
+            QCOMPARE(got.level, want.level);
+            QCOMPARE(got.multiplicand, want.multiplicand);
+            QCOMPARE(got.multiplier, want.multiplier);
+            QCOMPARE(got.typed, want.typed);
+            QCOMPARE(got.kind, want.kind);
+        }
+    }
+
+    void missingFileHoldsNothing()
+    {
+        QTemporaryDir dir;
+        const auto read = ReadMistakeLog(dir.filePath(u"ミス記録.csv"_s));
+        QVERIFY(read.ok());
+        QCOMPARE(read->records.size(), 0);
+    }
+
+    void damagedLinesAreSkippedAndNeverSwallowANewOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        // A line edited by hand, then a line cut short by a crash in the middle of a write.
+        WriteBytes(path, "\"just a note\"\r\n#2026-12-11#,\"09:00:00\",3,\"Aki\",1,\"4.7\",\"3.4\",\"15");
+        QVERIFY(AppendMistakeRecord(path, Record(5, u"Ken"_s, u"2"_s, MistakeKind::Other)).ok());
+        const auto read = ReadMistakeLog(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read->skippedLines, 2);
+        QCOMPARE(read->records.size(), 1);
+        QCOMPARE(read->records[0].pupilName, u"Ken"_s);
+        QCOMPARE(read->records[0].kind, MistakeKind::Other);
+    }
+
+    void aLineWithoutItsLineEndIsNotTaken()
+    {
+        const QByteArray whole = MistakeLogLine(Record(5, u"Ken"_s, u"2"_s, MistakeKind::Digits)).value();
+        QCOMPARE(ParseMistakeLog(whole).records.size(), 1);
+        const MistakeLogContents cut = ParseMistakeLog(whole.left(whole.size() - 2));
+        QCOMPARE(cut.records.size(), 0);
+        QCOMPARE(cut.skippedLines, 1);
+    }
+
+    void failuresComeBackAsJapaneseText()
+    {
+        QTemporaryDir dir;
+        const Status noFolder = AppendMistakeRecord(dir.filePath(u"ない/ミス記録.csv"_s), Record(1, u"A"_s, u"1"_s, MistakeKind::Other));
+        QVERIFY(!noFolder.ok());
+        QVERIFY(noFolder.error().contains(u"書き込めませんでした"_s));
+        const Status notCp932 = AppendMistakeRecord(dir.filePath(u"ミス記録.csv"_s), Record(1, u"A😀"_s, u"1"_s, MistakeKind::Other));
+        QVERIFY(!notCp932.ok());
+        QCOMPARE(FileBytes(dir.filePath(u"ミス記録.csv"_s)), QByteArray());
+    }
+
+    void aLockHeldElsewhereGivesUpInsteadOfWaiting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        QVERIFY(AppendMistakeRecord(path, Record(1, u"A"_s, u"1"_s, MistakeKind::Other)).ok());
+        const QByteArray before = FileBytes(path);
+        LockedFile other;
+        QCOMPARE(other.Open(path, false), 0);
+        const Status s = AppendMistakeRecord(path, Record(2, u"B"_s, u"2"_s, MistakeKind::Other), 50);
+        QVERIFY(!s.ok());
+        QVERIFY(s.error().contains(u"使用中"_s));
+        QCOMPARE(FileBytes(path), before);
+        other.Close();
+        QVERIFY(AppendMistakeRecord(path, Record(2, u"B"_s, u"2"_s, MistakeKind::Other), 50).ok());
+    }
+
+    void fourProcessesLoseNoLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        const QString go = dir.filePath(u"go"_s);
+        constexpr int kChildren = 4;
+        constexpr int kEach = 150;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int c = 1; c <= kChildren; ++c) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"KETAWAZA_MISTAKE_CHILD"_s, u"1"_s);
+            env.insert(u"KETAWAZA_MISTAKE_FILE"_s, path);
+            env.insert(u"KETAWAZA_MISTAKE_GO"_s, go);
+            env.insert(u"KETAWAZA_MISTAKE_PUPIL"_s, QString::number(c));
+            env.insert(u"KETAWAZA_MISTAKE_COUNT"_s, QString::number(kEach));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(p->waitForStarted());
+            children.push_back(std::move(p));
+        }
+        WriteBytes(go, "go");
+        for (auto& p : children) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const auto read = ReadMistakeLog(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read->skippedLines, 0);
+        QCOMPARE(read->records.size(), kChildren * kEach);
+        // Each writer's lines are all there, whole and in its order.
+        QList<int> next(kChildren + 1, 1);
+        for (const MistakeRecord& r : read->records) {
+            QVERIFY(r.pupilNumber >= 1 && r.pupilNumber <= kChildren);
+            QCOMPARE(r.typed, QString::number(next[r.pupilNumber]++));
+            QCOMPARE(r.pupilName, u"髙橋 﨑"_s);
+        }
+        for (int c = 1; c <= kChildren; ++c)
+            QCOMPARE(next[c], kEach + 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("KETAWAZA_MISTAKE_CHILD"))
+        return RunChild();
+    QCoreApplication application(argc, argv);
+    TestMistakeLog test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mistake_log.moc"

@@ -1,0 +1,276 @@
+#include "common/cp932.h"
+#include "teacher/change_audit.h"
+#include "teacher/records_list.h"
+#include "teacher/records_manager.h"
+#include "teacher/records_fixture.h"
+
+#include <QTest>
+
+class TestRecordsManager : public QObject {
+    Q_OBJECT
+private slots:
+    void listLine_data();
+    void listLine();
+    void countTextShowsTheExactQuotient();
+    void linesCarryTheirRecordNumberPastTenThousand();
+    void rewriteHitsRecordTenThousand();
+    void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing_data();
+    void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing();
+    void anAppendMeanwhileDoesNotStopTheChange();
+    void deleteRemovesTheOpenRecordAndAudits();
+    void rewriteAuditsBeforeAndAfter();
+    void aFailedAuditIsAWarningOfADoneChange();
+    void badEditValuesWriteNothing();
+    void editedSeconds_data();
+    void editedSeconds();
+};
+
+void TestRecordsManager::listLine_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("configuredCode");
+    QTest::addColumn<int>("pupil");
+    QTest::addColumn<QString>("expected");
+    // 2009-04-06 10:30:00, level 1, 63 s.
+    QTest::newRow("own school") << 5 << QStringLiteral("01234") << 12
+        << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾");
+    QTest::newRow("no code configured") << 5 << QString() << 12
+        << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++他塾");
+    QTest::newRow("pupil without a roster line") << 12345 << QStringLiteral("01234") << 99
+        << QStringLiteral("12345 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  99 　　　　　　 ++ケタワザ塾");
+}
+
+void TestRecordsManager::listLine()
+{
+    QFETCH(int, number);
+    QFETCH(QString, configuredCode);
+    QFETCH(int, pupil);
+    QFETCH(QString, expected);
+    RecordsFixture f;
+    f.app->schoolCode = configuredCode;
+    QVERIFY(LoadPupilChoices(*f.app).ok());
+    QCOMPARE(RecordsListLine(*f.app, number, RecordsFixture::Rec(pupil, 1, 63)), expected);
+}
+
+void TestRecordsManager::countTextShowsTheExactQuotient()
+{
+    RecordsFixture f;
+    f.WriteRecords(std::vector<ScoreRecord>(45, RecordsFixture::Rec(12, 1, 63)));
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().countText, QStringLiteral("総レコード数:45"));
+    QFile file(f.ScorePath());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("x");
+    file.close();
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().countText, QStringLiteral("総レコード数:45.0227272727273"));
+    QCOMPARE(m.List().lines.size(), 45);
+}
+
+void TestRecordsManager::linesCarryTheirRecordNumberPastTenThousand()
+{
+    RecordsFixture f;
+    std::vector<ScoreRecord> records(10001, RecordsFixture::Rec(12, 1, 63));
+    records[1].level = 0;   // not listed
+    f.WriteRecords(records);
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().lines.size(), 10000);
+    QCOMPARE(m.List().lineRecord.front(), 1);
+    QCOMPARE(m.List().lineRecord[1], 3);
+    QCOMPARE(m.List().lineRecord.back(), 10001);
+    QVERIFY(m.List().lines.back().startsWith(QStringLiteral("10001 ")));
+    QVERIFY(m.List().lines[9998].startsWith(QStringLiteral("10000 ")));
+    // Record order, not text order: "9999" would sort after "10000" as text.
+    QVERIFY(m.List().lines[9997].startsWith(QStringLiteral("9999 ")));
+}
+
+void TestRecordsManager::rewriteHitsRecordTenThousand()
+{
+    RecordsFixture f;
+    std::vector<ScoreRecord> records;
+    for (int i = 1; i <= 10002; ++i)
+        records.push_back(RecordsFixture::Rec(12, 1, i));   // the time tells the records apart
+    f.WriteRecords(records);
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().lineRecord[9999], 10000);
+    QVERIFY(m.Open(9999).ok());
+    QCOMPARE(m.OpenRecord().seconds, 10000);
+    const RecordChange done = m.Rewrite(7, QStringLiteral("321"));
+    QVERIFY2(done.done(), qPrintable(done.message));
+    const auto all = ReadAllScoreRecords(*f.app);
+    QVERIFY(all.ok());
+    QCOMPARE(all.value().size(), size_t(10002));
+    QCOMPARE(all.value()[9999].seconds, 321);
+    QCOMPARE(int(all.value()[9999].pupilNumber), 7);
+    QCOMPARE(all.value()[9998].seconds, 9999);
+    QCOMPARE(all.value()[10000].seconds, 10001);
+    QCOMPARE(EncodeScoreRecord(all.value()[9998]), EncodeScoreRecord(records[9998]));
+}
+
+void TestRecordsManager::changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("rewrite") << false;
+    QTest::newRow("delete") << true;
+}
+
+void TestRecordsManager::changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing()
+{
+    QFETCH(bool, deleting);
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(12, 1, 22), RecordsFixture::Rec(7, 1, 33),
+                    RecordsFixture::Rec(7, 1, 44)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(2).ok());   // record 3, 33 s
+    // Another PC deletes record 1: record 3 is now the one of 44 s.
+    QVERIFY(DeleteScoreRecord(*f.app, 1).ok());
+    const QByteArray before = f.FileBytes();
+    const RecordChange change = deleting ? m.Delete() : m.Rewrite(12, QStringLiteral("5"));
+    QCOMPARE(change.outcome, RecordChange::Stale);
+    QVERIFY(!change.message.isEmpty());
+    QCOMPARE(f.FileBytes(), before);
+    QVERIFY(!QFile::exists(AuditFilePath(*f.app)));
+    QVERIFY(!m.HasOpenRecord());
+    // Filled again, the list shows the file as it is and the same record can be changed.
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().lines.size(), 3);
+    QVERIFY(m.Open(1).ok());
+    QCOMPARE(m.OpenRecord().seconds, 33);
+}
+
+void TestRecordsManager::anAppendMeanwhileDoesNotStopTheChange()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(12, 1, 22)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(0).ok());
+    f.app->pupilId = 7;
+    f.app->currentLevel = 2;
+    f.app->seconds = 99;
+    QVERIFY(AppendScoreRecord(*f.app).ok());
+    const RecordChange change = m.Delete();
+    QVERIFY2(change.done(), qPrintable(change.message));
+    const auto all = ReadAllScoreRecords(*f.app);
+    QCOMPARE(all.value().size(), size_t(2));
+    QCOMPARE(all.value()[0].seconds, 22);
+    QCOMPARE(all.value()[1].seconds, 99);
+}
+
+void TestRecordsManager::deleteRemovesTheOpenRecordAndAudits()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(12, 0, 22), RecordsFixture::Rec(7, 2, 33),
+                    RecordsFixture::Rec(7, 1, 44)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().lineRecord, (std::vector<int>{1, 3, 4}));
+    QVERIFY(m.Open(1).ok());
+    QCOMPARE(m.OpenRecordNumber(), 3);
+    f.clock.now = QDateTime(QDate(2009, 6, 2), QTime(8, 5, 9));
+    const RecordChange change = m.Delete();
+    QVERIFY2(change.done(), qPrintable(change.message));
+    QVERIFY(change.message.isEmpty());
+    const auto all = ReadAllScoreRecords(*f.app);
+    QCOMPARE(all.value().size(), size_t(3));
+    QCOMPARE(all.value()[2].seconds, 44);
+
+    QFile audit(AuditFilePath(*f.app));
+    QVERIFY(audit.open(QIODevice::ReadOnly));
+    const QByteArray bytes = audit.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QStringList lines = DecodeCp932(bytes).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 3);   // header, one line, and the empty text after the last line end
+    QCOMPARE(lines[0], AuditHeaderLine());
+    QCOMPARE(lines[1], QStringLiteral("2009/06/02 08:05:09,\"%1\",消去,3,2009/04/06,10:30:00,7,2,33,\"01234\",\"0\",,,,,,,")
+                           .arg(ThisHostName()));
+}
+
+void TestRecordsManager::rewriteAuditsBeforeAndAfter()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(12, 1, 22)});
+    RecordsManager m(*f.app);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(m.Fill().ok());
+        QVERIFY(m.Open(1).ok());
+        const RecordChange change = m.Rewrite(7, QStringLiteral("63"));
+        QVERIFY2(change.done(), qPrintable(change.message));
+    }
+    QFile audit(AuditFilePath(*f.app));
+    QVERIFY(audit.open(QIODevice::ReadOnly));
+    const QStringList lines = DecodeCp932(audit.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);   // one header only
+    const QString host = ThisHostName();
+    QCOMPARE(lines[1], QStringLiteral("2009/06/01 09:30:15,\"%1\",変更,2,2009/04/06,10:30:00,12,1,22,\"01234\",\"0\","
+                                      "2009/04/06,10:30:00,7,1,63,\"01234\",\"0\"").arg(host));
+    QCOMPARE(lines[2], QStringLiteral("2009/06/01 09:30:15,\"%1\",変更,2,2009/04/06,10:30:00,7,1,63,\"01234\",\"0\","
+                                      "2009/04/06,10:30:00,7,1,63,\"01234\",\"0\"").arg(host));
+}
+
+void TestRecordsManager::aFailedAuditIsAWarningOfADoneChange()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11)});
+    QVERIFY(QDir().mkpath(AuditFilePath(*f.app)));   // a folder where the file should be
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(0).ok());
+    const RecordChange change = m.Rewrite(12, QStringLiteral("10"));
+    QCOMPARE(change.outcome, RecordChange::Done);
+    QVERIFY(change.message.contains(kAuditFileName));
+    QCOMPARE(ReadAllScoreRecords(*f.app).value()[0].seconds, 10);
+}
+
+void TestRecordsManager::badEditValuesWriteNothing()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    const QByteArray before = f.FileBytes();
+    QVERIFY(m.Open(0).ok());
+    QCOMPARE(m.Rewrite(12, QStringLiteral("abc")).outcome, RecordChange::Failed);
+    QCOMPARE(m.Rewrite(0, QStringLiteral("12")).outcome, RecordChange::Failed);
+    QCOMPARE(m.Rewrite(12, QStringLiteral("")).outcome, RecordChange::Failed);
+    QCOMPARE(f.FileBytes(), before);
+    // A refused value leaves the record open for a corrected one.
+    QVERIFY(m.HasOpenRecord());
+    QVERIFY(!m.Open(5).ok());
+}
+
+void TestRecordsManager::editedSeconds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("seconds");   // -1: refused
+    QTest::newRow("plain") << QStringLiteral("63") << 63;
+    QTest::newRow("blanks") << QStringLiteral(" 63 ") << 63;
+    QTest::newRow("fraction rounds") << QStringLiteral("63.6") << 64;
+    QTest::newRow("zero") << QStringLiteral("0") << 0;
+    QTest::newRow("highest") << QStringLiteral("99999") << 99999;
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << 12;
+    QTest::newRow("too large") << QStringLiteral("100000") << -1;
+    QTest::newRow("negative") << QStringLiteral("-1") << -1;
+    QTest::newRow("text after digits") << QStringLiteral("12秒") << -1;
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("letters") << QStringLiteral("abc") << -1;
+}
+
+void TestRecordsManager::editedSeconds()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, seconds);
+    const auto parsed = ParseEditedSeconds(typed);
+    QCOMPARE(parsed.ok(), seconds >= 0);
+    if (parsed.ok())
+        QCOMPARE(parsed.value(), seconds);
+    else
+        QVERIFY(!parsed.error().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRecordsManager)
+#include "tst_records_manager.moc"
