@@ -5,8 +5,8 @@
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
-#include "startup/gui/form_host_gui.h"
-#include "startup/gui/program_start_gui.h"
+#include "app/form_host_gui.h"
+#include "app/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QApplication>
