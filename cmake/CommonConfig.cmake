@@ -8,6 +8,10 @@ option(KETAWAZA_FUZZ "Build only the core library and the libFuzzer targets (cla
 
 add_library(ketawaza_common_config INTERFACE)
 target_compile_options(ketawaza_common_config INTERFACE -Wall -Wextra -Wpedantic)
+# Qt builds everything position independent; without this, every call between our own functions
+# stays out of line because the compiler must assume a shared library could replace the callee.
+target_compile_options(ketawaza_common_config INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-semantic-interposition>)
 target_compile_definitions(ketawaza_common_config INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(KETAWAZA_SANITIZE)

@@ -4,6 +4,8 @@
 // first written into the staged copy's score file, so that the ranking and the chart have something
 // to show. Run under Xvfb at 1024 x 768:
 //   scripts/screenshots.sh
+#include "app/form_host_gui.h"
+#include "app/program_start_gui.h"
 #include "common/date_serial.h"
 #include "drill/mistake_log.h"
 #include "platform/audio_player.h"
@@ -11,8 +13,6 @@
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
 #include "results/score_file.h"
-#include "startup/gui/form_host_gui.h"
-#include "startup/gui/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 #include "teacher/frm_data_form.h"
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
-#include "startup/gui/program_start_gui.h"
+#include "app/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 #include "teacher/export_command.h"
 

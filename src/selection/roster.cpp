@@ -133,6 +133,7 @@ void ParseRoster(QStringView text, int schoolYear, bool includeFlaggedPupils, Ro
     tables.pupilNumberByLine.clear();
     tables.rosterCount = 0;
     tables.schoolYear = schoolYear;
+    tables.source = {};
 
     // Items are taken line by line: a line with fewer than eight items gets empty ones, so a short
     // line never pulls the next pupil's items into itself.
@@ -189,7 +190,25 @@ Status LoadRoster(AppState& app, const RosterListing& listing)
                                    .arg(path, QFile::exists(NativePath(path)) ? QStringLiteral("ファイルを開けませんでした（%1）。").arg(why)
                                                                               : QStringLiteral("ファイルが見つかりません。")));
     }
-    const QString text = DecodeDataText(file.readAll());
-    ParseRoster(text, schoolYear, app.includeFlaggedPupils == 1, app.roster, listing);
+    // The name screen loads the roster on every showing and every change of its options; a file
+    // whose bytes have not changed since is not decoded and parsed again. The bytes are compared
+    // rather than the size and modification time: a file system that keeps times to the second (or
+    // a quick rewrite) could hide a change of the same length, and reading is the cheap part.
+    QByteArray bytes = file.readAll();
+    const bool includeFlagged = app.includeFlaggedPupils == 1;
+    const RosterTables::Source& last = app.roster.source;
+    if (!last.path.isEmpty() && last.path == path && last.bytes == bytes && last.includeFlaggedPupils == includeFlagged
+        && app.roster.schoolYear == schoolYear) {
+        if (listing) {
+            for (const RosterEntry& entry : app.roster.rosterRecords) {
+                const int grade = GradeNumber(schoolYear, entry.cohortYear);
+                listing(ListedPupil{entry, grade, GradeLabel(grade)});
+            }
+        }
+        return {};
+    }
+    const QString text = DecodeDataText(bytes);
+    ParseRoster(text, schoolYear, includeFlagged, app.roster, listing);
+    app.roster.source = {path, std::move(bytes), includeFlagged};
     return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -25,4 +26,11 @@ struct RosterTables {
     std::vector<int> pupilNumberByLine;            // pupil number of each slot (slot 1 at index 0)
     int rosterCount = 0;
     int schoolYear = 0;
+    // The file the tables were read from and its bytes; empty after a parse of given text. A load
+    // of the same bytes for the same school year and flag rule reuses the tables.
+    struct Source {
+        QString path;
+        QByteArray bytes;
+        bool includeFlaggedPupils = false;
+    } source;
 };

@@ -8,8 +8,8 @@
 #include "common/date_serial.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
-#include "startup/gui/form_host_gui.h"
-#include "startup/gui/program_start_gui.h"
+#include "app/form_host_gui.h"
+#include "app/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "common/leading_number.h"
 #include "common/text_file.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,11 @@ private slots:
         QTest::newRow("zeros") << QStringLiteral("00000") << 0.0;
         QTest::newRow("slash ends") << QStringLiteral("1/2") << 1.0;
         QTest::newRow("full-width digits are not digits") << QStringLiteral("１２") << 0.0;
+        QTest::newRow("negative zero") << QStringLiteral("-0.00") << 0.0;
+        QTest::newRow("sixteen digits") << QStringLiteral("1234567890123456") << 1234567890123456.0;
+        QTest::newRow("long fraction") << QStringLiteral("0.12345678901234567890") << 0.12345678901234567890;
+        QTest::newRow("tiny") << QStringLiteral("0.0000000000000000000000001x") << 1e-25;
+        QTest::newRow("long then letter") << QStringLiteral("-98765432109876543210.5abc") << -98765432109876543210.5;
     }
     void leadingNumber()
     {
@@ -49,6 +55,36 @@ private slots:
         QCOMPARE(LeadingNumber(u"1.598"), 1598.0 / 1000.0);
         QCOMPARE(LeadingNumber(u"0.098901"), 98901.0 / 1000000.0);
         QCOMPARE(LeadingNumber(u"11.00"), 1100.0 / 100.0);
+    }
+
+    // Short numbers take a quick path; every one of them must read exactly as the full conversion.
+    void leadingNumberMatchesFullConversion()
+    {
+        quint32 seed = 12345u;
+        auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+        for (int k = 0; k < 20000; ++k) {
+            const int digits = 1 + static_cast<int>(next() % 17);
+            const int point = static_cast<int>(next() % (digits + 1));
+            QString text;
+            if (next() % 4 == 0)
+                text.append(u'-');
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    text.append(u'.');
+                text.append(QChar(u'0' + static_cast<char16_t>(next() % 10)));
+            }
+            QString full = text;
+            if (full.startsWith(u"-."))
+                full.insert(1, u'0');
+            else if (full.startsWith(u'.'))
+                full.prepend(u'0');
+            bool ok = false;
+            double expected = QLocale::c().toDouble(full, &ok);
+            QVERIFY2(ok, qPrintable(full));
+            if (expected == 0.0)
+                expected = 0.0;
+            QCOMPARE(LeadingNumber(text), expected);
+        }
     }
 
     void items_data()

@@ -18,6 +18,8 @@ private slots:
     void reloadKeepsUnmentionedNumbers();
     void tooManySlotsStopsListing();
     void missingFileNamesIt();
+    void repeatedLoadListsWhatTheFileHolds_data();
+    void repeatedLoadListsWhatTheFileHolds();
     void deviceInPlaceOfTheFileIsRefused();
 };
 
@@ -237,6 +239,56 @@ void TestRoster::missingFileNamesIt()
     QVERIFY(fx.app->roster.rosterRecords.empty());
 }
 
+// A second load of an unchanged file takes the tables already read; whatever changed in between
+// (the bytes, even at the same length, the school year, the flag rule) must still show.
+void TestRoster::repeatedLoadListsWhatTheFileHolds_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("nothing changed") << 0;
+    QTest::newRow("a name of the same length") << 1;
+    QTest::newRow("a new school year") << 2;
+    QTest::newRow("flagged pupils included") << 3;
+}
+
+void TestRoster::repeatedLoadListsWhatTheFileHolds()
+{
+    QFETCH(int, change);
+    SelectionFixture fx;
+    fx.clock.now = QDateTime(QDate(2015, 3, 1), QTime(8, 0));
+    fx.WriteRoster({RosterLine(1, 2003, QStringLiteral("山田太郎")), RosterLine(2, 2004, QStringLiteral("鈴木花子")),
+                    RosterLine(3, 2005, QStringLiteral("佐藤次郎"), 2)});
+    auto listed = [&fx] {
+        QStringList out;
+        const Status s = LoadRoster(*fx.app, [&](const ListedPupil& p) {
+            out << QStringLiteral("%1 %2 %3 %4").arg(p.entry.number).arg(TrimSpaces(p.entry.name)).arg(p.gradeNumber).arg(p.gradeLabel);
+        });
+        return s.ok() ? out : QStringList{s.error()};
+    };
+    const QStringList first = listed();
+    QCOMPARE(first.size(), 2);
+
+    if (change == 1)
+        fx.WriteRoster({RosterLine(1, 2003, QStringLiteral("山田太朗")), RosterLine(2, 2004, QStringLiteral("鈴木花子")),
+                        RosterLine(3, 2005, QStringLiteral("佐藤次郎"), 2)});
+    else if (change == 2)
+        fx.clock.now = QDateTime(QDate(2015, 4, 1), QTime(8, 0));
+    else if (change == 3)
+        fx.app->includeFlaggedPupils = 1;
+    const QStringList again = listed();
+
+    // What a load from scratch gives for the file as it now stands.
+    SelectionFixture fresh;
+    fresh.clock.now = fx.clock.now;
+    fresh.app->paths = fx.app->paths;
+    fresh.app->includeFlaggedPupils = fx.app->includeFlaggedPupils;
+    QStringList expected;
+    QVERIFY(LoadRoster(*fresh.app, [&](const ListedPupil& p) {
+                expected << QStringLiteral("%1 %2 %3 %4").arg(p.entry.number).arg(TrimSpaces(p.entry.name)).arg(p.gradeNumber).arg(p.gradeLabel);
+            }).ok());
+    QCOMPARE(again, expected);
+    QCOMPARE(again == first, change == 0);
+    QCOMPARE(fx.app->roster.rosterCount, fresh.app->roster.rosterCount);
+    QCOMPARE(fx.app->roster.pupilNameByNumber[1], fresh.app->roster.pupilNameByNumber[1]);
 void TestRoster::deviceInPlaceOfTheFileIsRefused()
 {
     // A device reads as an empty roster; a pipe would hold the name screen for good.

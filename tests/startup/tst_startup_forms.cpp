@@ -7,7 +7,7 @@
 #include "startup/basefrm_form.h"
 #include "startup/firstfrm_form.h"
 #include "startup/frmver_form.h"
-#include "startup/gui/form_host_gui.h"
+#include "app/form_host_gui.h"
 #include "startup/season.h"
 #include "support/fake_navigator.h"
 #include "support/fakes.h"

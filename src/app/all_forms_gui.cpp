@@ -1,10 +1,10 @@
-#include "startup/gui/all_forms_gui.h"
+#include "app/all_forms_gui.h"
 
 #include "drill/main_frm_form.h"
 #include "hub/seisekitime1_form.h"
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
-#include "startup/gui/form_host_gui.h"
+#include "app/form_host_gui.h"
 #include "teacher/frm_mistakes_form.h"
 #include "teacher/frm_data_form.h"
 #include "teacher/frm_time_data_form.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "startup/app_state.h"
-#include "startup/gui/form_host_gui.h"
+#include "app/form_host_gui.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "startup/gui/program_start_gui.h"
+#include "app/program_start_gui.h"
 
 #include "startup/firstfrm_form.h"
-#include "startup/gui/all_forms_gui.h"
+#include "app/all_forms_gui.h"
 #include "startup/gui/keyboard_gui.h"
 
 #include <QCoreApplication>

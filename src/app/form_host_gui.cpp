@@ -1,4 +1,4 @@
-#include "startup/gui/form_host_gui.h"
+#include "app/form_host_gui.h"
 
 #include "media/frm_browser_form.h"
 #include "startup/app_state.h"
