@@ -289,6 +289,8 @@ void TestRoster::repeatedLoadListsWhatTheFileHolds()
     QCOMPARE(again == first, change == 0);
     QCOMPARE(fx.app->roster.rosterCount, fresh.app->roster.rosterCount);
     QCOMPARE(fx.app->roster.pupilNameByNumber[1], fresh.app->roster.pupilNameByNumber[1]);
+}
+
 void TestRoster::deviceInPlaceOfTheFileIsRefused()
 {
     // A device reads as an empty roster; a pipe would hold the name screen for good.
