@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
+#include "results/score_file_io.h"
 #include "startup/app_state.h"
 
 #include <QFile>
@@ -35,24 +36,6 @@ QString Quoted(QString text)
 QString Failure(const QString& path, const QString& why)
 {
     return u"ミス記録\n%1\nに書き込めませんでした（%2）。"_s.arg(path, why);
-}
-
-int WriteAllAt(int fd, const char* data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return 0;
 }
 
 // The log is read whole each time the teacher's screen opens, so its lines are taken apart here
@@ -231,7 +214,7 @@ Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int
             bytes += "\r\n";
     }
     bytes += encoded.value();
-    if (const int err = WriteAllAt(fd, bytes.constData(), bytes.size(), length); err != 0) {
+    if (const int err = scoreio::WriteAll(fd, bytes.constData(), bytes.size(), length); err != 0) {
         while (::ftruncate(fd, length) != 0 && errno == EINTR) {
         }
         return Status::Failure(Failure(path, OsErrorText(err)));

@@ -57,7 +57,7 @@ QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind
     return RankingLineMaker(app).Line(row, kind, panel);
 }
 
-const QString& RankingLineMaker::NameField(int pupil)
+const QString& Name5Cache::Of(int pupil)
 {
     if (names_.empty()) {
         names_.resize(kMaxPupils);
@@ -238,20 +238,6 @@ QString OwnTimeLine(const GradeTableRow& row)
     if (row.seconds >= 90000)
         return date + QLatin1Char(' ') + PadLeft(ClockText(row.playClock), 10);
     return date + QLatin1Char(' ') + ClockText(row.playClock) + PadLeft(TimeText(row.seconds), 5);
-}
-
-const QString& TableLineMaker::NameField(int pupil)
-{
-    if (names_.empty()) {
-        names_.resize(kMaxPupils);
-        made_.assign(kMaxPupils, false);
-    }
-    const std::size_t k = static_cast<std::size_t>(std::clamp(pupil, 0, kMaxPupils - 1));
-    if (!made_[k]) {
-        names_[k] = Name5(PupilName(app_, pupil));
-        made_[k] = true;
-    }
-    return names_[k];
 }
 
 QString TableLineMaker::Today(const GradeTableRow& row)

@@ -15,6 +15,18 @@ QString PadLeft(const QString& text, int width);
 // The name cut to, or padded with full-width spaces to, five characters.
 QString Name5(const QString& name);
 
+// Each pupil's five-character name field, made on first use, for the makers of whole lists.
+class Name5Cache {
+public:
+    explicit Name5Cache(const AppState& app) : app_(app) {}
+    const QString& Of(int pupil);
+
+private:
+    const AppState& app_;
+    std::vector<QString> names_;   // by pupil number
+    std::vector<bool> made_;
+};
+
 // One ranking line. `panel` is the larger list of the graph panel, which writes "---" for a pupil
 // without a record.
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel = false);
@@ -22,14 +34,12 @@ QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind
 // The same lines for a whole pass over the levels: each pupil's name field is made once.
 class RankingLineMaker {
 public:
-    explicit RankingLineMaker(const AppState& app) : app_(app) {}
+    explicit RankingLineMaker(const AppState& app) : names_(app) {}
     QString Line(const RankingRow& row, RankingKind kind, bool panel = false);
 
 private:
-    const QString& NameField(int pupil);
-    const AppState& app_;
-    std::vector<QString> names_;   // by pupil number, made on first use
-    std::vector<bool> made_;
+    const QString& NameField(int pupil) { return names_.Of(pupil); }
+    Name5Cache names_;
 };
 
 // Texts of a score record's date and time of day.
@@ -47,13 +57,11 @@ QString OwnTimeLine(const GradeTableRow& row);
 // The same table lines for a whole table: each pupil's name field is made once.
 class TableLineMaker {
 public:
-    explicit TableLineMaker(const AppState& app) : app_(app) {}
+    explicit TableLineMaker(const AppState& app) : names_(app) {}
     QString Today(const GradeTableRow& row);
     QString Range(const GradeTableRow& row, int rankingMode);
 
 private:
-    const QString& NameField(int pupil);
-    const AppState& app_;
-    std::vector<QString> names_;   // by pupil number, made on first use
-    std::vector<bool> made_;
+    const QString& NameField(int pupil) { return names_.Of(pupil); }
+    Name5Cache names_;
 };
