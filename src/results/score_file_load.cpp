@@ -27,16 +27,18 @@ constexpr std::int32_t kNoTime = 99999;
 // The last day of the year 9999; a date beyond it only comes from a damaged record.
 constexpr double kLastSerial = 2958465.0;
 
-// The `window` most recent records of the file at `path` as bytes, whole records only (the file may
-// have been shortened by a delete on another PC since its length was taken). A missing file reads
-// as no records.
-Result<QByteArray> ReadRecentBytes(const QString& path, int window)
+// The `window` most recent records of the file at `path` as bytes into `bytes`, whole records only
+// (the file may have been shortened by a delete on another PC since its length was taken). A
+// missing file reads as no records. `bytes` keeps its storage from one read to the next, so a load
+// repeated on every activation does not fault in fresh pages each time.
+Status ReadRecentBytes(const QString& path, int window, QByteArray& bytes)
 {
-    using R = Result<QByteArray>;
+    using R = Status;
+    bytes.resize(0);
     const int fd = OpenRetrying(NativePath(path), O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT)
-            return QByteArray();
+            return {};
         return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
     }
     const qint64 length = FileSize(fd);
@@ -47,14 +49,14 @@ Result<QByteArray> ReadRecentBytes(const QString& path, int window)
     }
     const qint64 count = length / kScoreRecordSize;
     const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
-    QByteArray bytes((count - first) * kScoreRecordSize, Qt::Uninitialized);
+    bytes.resize((count - first) * kScoreRecordSize);
     const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
     ::close(fd);
     if (got < 0)
         return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
                               .arg(path, OsErrorText(static_cast<int>(-got))));
     bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
-    return bytes;
+    return {};
 }
 
 } // namespace
@@ -63,10 +65,9 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
                                                               ScoreRecord* lastRecord)
 {
     using R = Result<std::vector<ScoreRecordFields>>;
-    const auto read = ReadRecentBytes(path, window);
-    if (!read.ok())
+    QByteArray bytes;
+    if (Status read = ReadRecentBytes(path, window, bytes); !read.ok())
         return R::Failure(read.error());
-    const QByteArray& bytes = read.value();
     const qint64 records = bytes.size() / kScoreRecordSize;
     std::vector<ScoreRecordFields> rows(static_cast<size_t>(records));
     const char* p = bytes.constData();
@@ -84,10 +85,9 @@ Status LoadScoreRecords(AppState& app)
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
     LoadedScores& s = app.scores;
-    const auto read = ReadRecentBytes(p.main, kLoadWindow);
-    if (!read.ok())
-        return Status::Failure(read.error());
-    QByteArray bytes = read.value();
+    QByteArray& bytes = s.readBuffer;
+    if (Status read = ReadRecentBytes(p.main, kLoadWindow, bytes); !read.ok())
+        return read;
     // Runs waiting on this PC count at once, as if the score file had taken them.
     AddSpooledRecords(app, bytes, kLoadWindow);
     const size_t records = size_t(bytes.size() / kScoreRecordSize);

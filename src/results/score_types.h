@@ -116,6 +116,8 @@ struct LoadedScores {
     BestTimes best;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
     ScoreRecord workBuffer; // shared by the writer, the loader and the records manager
+    // The bytes of the last load, kept so that the next load reads into storage already in place.
+    QByteArray readBuffer;
 };
 
 // The best time of pupil on level, 99999 when none.
