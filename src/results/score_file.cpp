@@ -76,17 +76,6 @@ QByteArray EncodeScoreRecord(const ScoreRecord& record)
     return bytes;
 }
 
-ScoreRecordFields DecodeScoreRecordFields(const char* bytes44)
-{
-    ScoreRecordFields f;
-    f.playDate = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44));
-    f.playClock = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44 + 8));
-    f.pupilNumber = qFromLittleEndian<qint16>(bytes44 + 16);
-    f.level = qFromLittleEndian<qint16>(bytes44 + 18);
-    f.seconds = qFromLittleEndian<qint32>(bytes44 + 20);
-    return f;
-}
-
 ScoreRecord DecodeScoreRecord(const char* bytes44)
 {
     const ScoreRecordFields f = DecodeScoreRecordFields(bytes44);

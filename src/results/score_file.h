@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +30,17 @@ struct ScoreRecordFields {
     std::int16_t level = 0;
     std::int32_t seconds = 0;
 };
-ScoreRecordFields DecodeScoreRecordFields(const char* bytes44);
+// Inline: the bulk load and the other readers call it once a record, from their own files.
+inline ScoreRecordFields DecodeScoreRecordFields(const char* bytes44)
+{
+    ScoreRecordFields f;
+    f.playDate = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44));
+    f.playClock = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44 + 8));
+    f.pupilNumber = qFromLittleEndian<qint16>(bytes44 + 16);
+    f.level = qFromLittleEndian<qint16>(bytes44 + 18);
+    f.seconds = qFromLittleEndian<qint32>(bytes44 + 20);
+    return f;
+}
 
 // Appends the record of the run that just ended (current pupil, level and app.seconds, today's date
 // and the time of day from app.clock, the school code), creating the file when there is none. On a
