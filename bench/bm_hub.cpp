@@ -1,5 +1,6 @@
 // The refresh of the student hub: statistics recomputed from a full score file (20000 records of a
 // 2000-pupil roster), then every text of the page. Measured in the core alone and on the form.
+#include "widget_bench_main.h"
 #include "bench_installation.h"
 
 #include "common/date_serial.h"
@@ -115,14 +116,4 @@ BENCHMARK(BM_HubRefreshForm)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KETAWAZA_WIDGET_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 // Mistake diagnosis: one typed answer diagnosed, and the teacher's "ミス分析" screen over a log of
 // 100000 wrong answers (reading, counting and the list as the teacher waits for it).
+#include "widget_bench_main.h"
 #include "bench_installation.h"
 
 #include "drill/mistake_diagnosis.h"
@@ -124,12 +125,4 @@ BENCHMARK(BM_MistakeScreenPeriod100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KETAWAZA_WIDGET_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 // The whole rebuild of the name screen's list as the pupil waits for it: statistics, roster, sort,
 // filter and the list widgets.
+#include "widget_bench_main.h"
 #include "bench_installation.h"
 
 #include "selection/namesel_form.h"
@@ -34,12 +35,4 @@ BENCHMARK(BM_NameScreenRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KETAWAZA_WIDGET_BENCHMARK_MAIN()

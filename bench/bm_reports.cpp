@@ -1,5 +1,6 @@
 // The hub's rankings, dated tables and charts on a large school: 2000 pupils, 100 levels and a
 // full score file of 20000 records. Each is measured in the core alone and through the form.
+#include "widget_bench_main.h"
 #include "bench_installation.h"
 
 #include "hub/gui/report_printer_gui.h"
@@ -195,14 +196,4 @@ BENCHMARK(BM_ChartThreePupilsForm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KETAWAZA_WIDGET_BENCHMARK_MAIN()

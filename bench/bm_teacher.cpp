@@ -1,6 +1,7 @@
 // The teacher's tools on a score file of 100000 records: the records manager's list (the lines
 // alone, and the whole form as the teacher waits for it), the distribution of one level as the
 // criteria editor shows it, and the CSV export.
+#include "widget_bench_main.h"
 #include "bench_installation.h"
 
 #include "teacher/frm_data_form.h"
@@ -89,12 +90,4 @@ BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KETAWAZA_WIDGET_BENCHMARK_MAIN()
