@@ -69,10 +69,12 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
     if (Status read = ReadRecentBytes(path, window, bytes); !read.ok())
         return R::Failure(read.error());
     const qint64 records = bytes.size() / kScoreRecordSize;
-    std::vector<ScoreRecordFields> rows(static_cast<size_t>(records));
+    // Built by appending: sizing the vector first would zero every row before the decode writes it.
+    std::vector<ScoreRecordFields> rows;
+    rows.reserve(static_cast<size_t>(records));
     const char* p = bytes.constData();
     for (qint64 i = 0; i < records; ++i, p += kScoreRecordSize)
-        rows[static_cast<size_t>(i)] = DecodeScoreRecordFields(p);
+        rows.push_back(DecodeScoreRecordFields(p));
     if (lastRecord && records > 0)
         *lastRecord = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
     return rows;
