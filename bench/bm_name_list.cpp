@@ -8,18 +8,19 @@
 
 namespace {
 
-// 2000 pupils of every grade and 20000 score records on two levels.
+// 2000 pupils of every grade and `records` score records (20000 unless told) on two levels. The
+// load reads only the most recent 20000, so larger files show that the rebuild stays flat.
 struct Installation : BenchInstallation {
-    Installation() : BenchInstallation(2)
+    explicit Installation(int records = 20000) : BenchInstallation(2)
     {
         WriteRoster(2000);
-        WriteScores(20000, 2000, 2);
+        WriteScores(records, 2000, 2);
     }
 };
 
 void BM_NameListRebuild(benchmark::State& state)
 {
-    Installation inst;
+    Installation inst(static_cast<int>(state.range(1)));
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         NameList list = 名簿表示(inst.app, mode, QStringLiteral("全学年"));
@@ -27,7 +28,13 @@ void BM_NameListRebuild(benchmark::State& state)
     }
     state.counters["lines"] = static_cast<double>(名簿表示(inst.app, mode, QStringLiteral("全学年")).list1.size());
 }
-BENCHMARK(BM_NameListRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameListRebuild)
+    ->ArgNames({"mode", "records"})
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({1, 40000})
+    ->Args({1, 200000})
+    ->Unit(benchmark::kMillisecond);
 
 // The list alone, statistics as they stand (the roster read, sort and filter).
 void BM_NameListFromStats(benchmark::State& state)

@@ -10,18 +10,19 @@
 
 namespace {
 
-// 2000 pupils of every grade and 20000 score records on two levels.
+// 2000 pupils of every grade and `records` score records (20000 unless told) on two levels. The
+// load reads only the most recent 20000, so larger files show that the rebuild stays flat.
 struct Installation : BenchInstallation {
-    Installation() : BenchInstallation(2)
+    explicit Installation(int records = 20000) : BenchInstallation(2)
     {
         WriteRoster(2000);
-        WriteScores(20000, 2000, 2);
+        WriteScores(records, 2000, 2);
     }
 };
 
 void BM_NameScreenRebuild(benchmark::State& state)
 {
-    Installation inst;
+    Installation inst(static_cast<int>(state.range(0)));
     namesel form(inst.app, inst.navigator);
     form.show();
     form.FormActivate();
@@ -31,7 +32,7 @@ void BM_NameScreenRebuild(benchmark::State& state)
         mode = (mode + 1) % 4;
     }
 }
-BENCHMARK(BM_NameScreenRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameScreenRebuild)->ArgName("records")->Arg(20000)->Arg(40000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

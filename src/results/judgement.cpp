@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 #include "results/score_file.h"
 #include "results/score_spool.h"
+#include "results/stats_basis.h"
 #include "startup/app_state.h"
 
 #include <algorithm>
@@ -104,13 +105,6 @@ const PupilLevelStats& StatsOf(const AppState& app, int pupil, int level)
         return kNone;
     return app.stats.At(pupil, level);
 }
-
-struct LevelRule {
-    std::int64_t target = 0;
-    double passFrom = 0.0;
-    double overuseFrom = 0.0;
-    std::array<int, 6> rowPoints{};   // points of each row of the points table
-};
 
 // Adds the loaded records to app.stats, whose entries the load has already numbered. The window
 // tests decide how much each record adds rather than whether it adds, so that randomly dated records
@@ -214,22 +208,36 @@ Status RecomputeLevelStats(AppState& app)
     const Status loaded = LoadScoreRecords(app);
     if (!loaded) {
         app.stats.Clear();
+        app.statsBasis.valid = false;
         return loaded;
     }
 
     // Everything that depends only on the level is worked out once, not once per record: the window
     // starts and the points of each row of the points table.
-    std::array<LevelRule, kMaxLevels> rules;
+    StatsBasis basis;
+    basis.valid = true;
+    basis.decodedLoad = app.scores.decodedLoads;
+    basis.today = DateSerial(app.clock->Today());
     const double nowSerial = NowSerial(app);
     for (int level = 1; level <= 100; ++level) {
         const LevelCriteria& c = app.criteria[static_cast<std::size_t>(level)];
-        LevelRule& rule = rules[static_cast<std::size_t>(level)];
+        LevelRule& rule = basis.rules[static_cast<std::size_t>(level)];
         rule.target = c.targetTime;
         rule.passFrom = WindowStart(nowSerial, c.passWindowDays);
         rule.overuseFrom = WindowStart(nowSerial, c.overuseWindowDays);
         for (std::size_t row = 0; row < kRowBase.size(); ++row)
             rule.rowPoints[row] = MultiplyAndFloor(kRowBase[row], c.pointMultiplier);
     }
+    // The same records under the same rules (the hub and the results screen recompute on every
+    // showing, mostly with nothing changed): the sums in the table are the ones this pass would make.
+    if (SumsStillHold(app.statsBasis, basis, app.scores)) {
+        app.statsBasis = basis;
+        return {};
+    }
+    app.statsBasis = basis;
+    ++app.statsSummed;
+    const std::array<LevelRule, kMaxLevels>& rules = basis.rules;
+
     const LoadedScores& s = app.scores;
     std::size_t n = static_cast<std::size_t>(std::max(s.recordCount, 0));
     n = std::min({n, s.recDate.size(), s.recLevel.size(), s.recSeconds.size(), s.recEntry.size()});
@@ -243,11 +251,10 @@ Status RecomputeLevelStats(AppState& app)
             largest = std::max(largest, std::abs(static_cast<std::int64_t>(points)));
     }
     const bool sumsFit = largest * static_cast<std::int64_t>(n) <= std::numeric_limits<std::int32_t>::max();
-    const double today = DateSerial(app.clock->Today());
     if (sumsFit)
-        AccumulateRecords<false>(app, n, rules.data(), today);
+        AccumulateRecords<false>(app, n, rules.data(), basis.today);
     else
-        AccumulateRecords<true>(app, n, rules.data(), today);
+        AccumulateRecords<true>(app, n, rules.data(), basis.today);
     return {};
 }
 
@@ -257,6 +264,8 @@ Status RecordRunResult(AppState& app, int level)
     const std::int32_t t = app.seconds;
     const bool inTable = LevelInTable(level) && PupilInTable(pupil);
 
+    // The best times and level bests change here, outside a load; the next load decodes afresh.
+    app.scores.matchesReadBuffer = false;
     if (inTable) {
         const PupilLevelStats& before = StatsOf(app, pupil, level);
         const LevelCriteria& c = app.criteria[static_cast<std::size_t>(level)];

@@ -87,14 +87,21 @@ Status LoadScoreRecords(AppState& app)
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
     LoadedScores& s = app.scores;
-    QByteArray& bytes = s.readBuffer;
-    if (Status read = ReadRecentBytes(p.main, kLoadWindow, bytes); !read.ok())
+    if (Status read = ReadRecentBytes(p.main, kLoadWindow, s.spareBuffer); !read.ok())
         return read;
     // Runs waiting on this PC count at once, as if the score file had taken them.
-    AddSpooledRecords(app, bytes, kLoadWindow);
-    const size_t records = size_t(bytes.size() / kScoreRecordSize);
+    AddSpooledRecords(app, s.spareBuffer, kLoadWindow);
+    const size_t records = size_t(s.spareBuffer.size() / kScoreRecordSize);
     if (records > 0)
-        s.workBuffer = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
+        s.workBuffer = DecodeScoreRecord(s.spareBuffer.constData() + (records - 1) * kScoreRecordSize);
+    // Nothing changed since the last load (the hub and the results screen load on every showing):
+    // the same bytes decode to the same columns and best times, which are held already.
+    if (s.matchesReadBuffer && !s.best.LoweredSinceClear() && s.spareBuffer == s.readBuffer)
+        return {};
+    s.readBuffer.swap(s.spareBuffer);
+    const QByteArray& bytes = s.readBuffer;
+    s.matchesReadBuffer = false;
+    ++s.decodedLoads;
 
     // The records are decoded straight into the columns, and each record's pupil and level is
     // looked up once: its entry carries the best time here and the statistics later.
@@ -157,6 +164,7 @@ Status LoadScoreRecords(AppState& app)
         if (level >= 1 && pupil >= 1 && pupil <= 1000)
             s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], s.best.SecondsOf(entry));
     }
+    s.matchesReadBuffer = true;
     return {};
 }
 

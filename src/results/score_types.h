@@ -47,6 +47,7 @@ public:
         if (seconds >= best)
             return false;
         best = seconds;
+        lowered_ = true;
         return true;
     }
     // For the load: the entry of key (level * kMaxPupils + pupil, in range), created as "none".
@@ -67,9 +68,12 @@ public:
     // The numbering as it stands now, for a table that numbers its entries the same way. It never
     // changes: a later change here goes to a copy.
     std::shared_ptr<const PupilLevelIndex> Numbering() const { return index_; }
+    // Whether Lower changed a time since the last Clear.
+    bool LoweredSinceClear() const { return lowered_; }
     // Every best time back to "none".
     void Clear()
     {
+        lowered_ = false;
         if (index_.use_count() != 1)
             Unshare(false);
         else
@@ -100,6 +104,7 @@ private:
     std::shared_ptr<PupilLevelIndex> index_ = std::make_shared<PupilLevelIndex>();
     std::shared_ptr<PupilLevelIndex> spare_;
     std::vector<std::int32_t> seconds_;   // by entry
+    bool lowered_ = false;
 };
 
 // Columns of the records loaded by the last load, and the best times.
@@ -116,8 +121,15 @@ struct LoadedScores {
     BestTimes best;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
     ScoreRecord workBuffer; // shared by the writer, the loader and the records manager
-    // The bytes of the last load, kept so that the next load reads into storage already in place.
+    // The bytes of the last load. The next load reads into spareBuffer and compares: the same bytes
+    // decode to what is held already. The two swap when the bytes differ, so both keep their storage.
     QByteArray readBuffer;
+    QByteArray spareBuffer;
+    // Whether the columns, best times and level bests hold exactly what readBuffer decodes to.
+    // Whatever changes them outside a load clears it (a lowered best time is seen by itself).
+    bool matchesReadBuffer = false;
+    // Loads that decoded their bytes afresh; what was worked out from one load holds while it stands.
+    std::uint64_t decodedLoads = 0;
 };
 
 // The best time of pupil on level, 99999 when none.

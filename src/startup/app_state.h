@@ -3,6 +3,7 @@
 #include "results/criteria_table.h"
 #include "results/level_stats.h"
 #include "results/score_types.h"
+#include "results/stats_basis.h"
 #include "selection/roster_types.h"
 
 #include <QString>
@@ -100,5 +101,9 @@ struct AppState {
     // Shared tables.
     LoadedScores scores;
     LevelStatsTable stats;
+    // What the sums in `stats` were worked out from, and the passes that worked them out (the other
+    // passes found them still right and kept them).
+    StatsBasis statsBasis;
+    std::uint64_t statsSummed = 0;
     RosterTables roster;
 };
