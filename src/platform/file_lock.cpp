@@ -11,7 +11,8 @@
 
 namespace {
 
-int SetWholeFileLock(int fd, short type)
+// A lock of `type` over the whole file.
+struct flock WholeFile(short type)
 {
     struct flock lock {};
     lock.l_type = type;
@@ -19,6 +20,12 @@ int SetWholeFileLock(int fd, short type)
     lock.l_start = 0;
     lock.l_len = 0;  // to the end of the file, however long it grows
     lock.l_pid = 0;  // required for open-file-description locks
+    return lock;
+}
+
+int SetWholeFileLock(int fd, short type)
+{
+    struct flock lock = WholeFile(type);
 #ifdef F_OFD_SETLKW
     int command = F_OFD_SETLKW;
 #else
@@ -47,12 +54,7 @@ int LockWholeFile(int fd) { return SetWholeFileLock(fd, F_WRLCK); }
 
 int LockWholeFileWithin(int fd, int timeoutMs)
 {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
-    lock.l_pid = 0;
+    struct flock lock = WholeFile(F_WRLCK);
 #ifdef F_OFD_SETLK
     int command = F_OFD_SETLK;
 #else
