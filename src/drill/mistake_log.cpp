@@ -10,6 +10,7 @@
 #include "startup/app_state.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -258,6 +259,21 @@ Result<MistakeLogContents> ReadMistakeLog(const QString& path)
     if (!bytes)
         return Result<MistakeLogContents>::Failure(bytes.error());
     return ParseMistakeLog(bytes.value());
+}
+
+const QList<MistakeRecord>& MistakeLogCache::Records(const QString& path)
+{
+    const QFileInfo info(NativePath(path));
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    if (path == path_ && size == size_ && modified == modified_)
+        return records_;
+    path_ = path;
+    size_ = size;
+    modified_ = modified;
+    const auto read = ReadMistakeLog(path);
+    records_ = read.ok() ? read->records : QList<MistakeRecord>();
+    return records_;
 }
 
 void LogMistake(AppState& app, const Problem& problem, const QString& typed, MistakeKind kind)

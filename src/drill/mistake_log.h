@@ -53,6 +53,22 @@ MistakeLogContents ParseMistakeLog(const QByteArray& bytes);
 // Reads the file; a file that does not exist yet holds no records.
 Result<MistakeLogContents> ReadMistakeLog(const QString& path);
 
+// The records of the log as last read, read again only when the file's size or modification time
+// has changed: every visit to a pupil's page shows them, and the log only grows in between. One
+// is kept for the whole program, so a new visit does not read an unchanged log again.
+class MistakeLogCache {
+public:
+    // The records of the file at `path`; a missing or unreadable file holds none (the lines they
+    // feed never stand in a pupil's way).
+    const QList<MistakeRecord>& Records(const QString& path);
+
+private:
+    QString path_;
+    qint64 size_ = -2;
+    QDateTime modified_;
+    QList<MistakeRecord> records_;
+};
+
 // The drill's hook: appends the wrong answer and, when that fails, counts the failure in AppState
 // and keeps its text for the teacher's page. The run goes on either way.
 void LogMistake(AppState& app, const Problem& problem, const QString& typed, MistakeKind kind);

@@ -7,8 +7,6 @@
 #include "startup/gui/screen_gui.h"
 #include "teacher/mistake_analysis.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -78,38 +76,19 @@ public:
         }
         if (lines_.empty() || !app_.clock)
             return;
-        ReadIfChanged();
         const int levels = static_cast<int>(lines_.size());
-        const QList<MistakeKind> top = PupilTopMistakes(records_, app_.pupilId, app_.clock->Today(), levels);
+        const QList<MistakeKind> top = PupilTopMistakes(app_.mistakeLog.Records(MistakeLogPath(app_)), app_.pupilId,
+                                                        app_.clock->Today(), levels);
         for (int i = 1; i <= levels; ++i)
             lines_[static_cast<size_t>(i - 1)]->setText(MistakeAdvice(top.value(i, MistakeKind::None)));
     }
 
 private:
-    // The log only grows between two refreshes of one visit; an unchanged file is not read again.
-    void ReadIfChanged()
-    {
-        const QString path = MistakeLogPath(app_);
-        const QFileInfo info(path);
-        const qint64 size = info.exists() ? info.size() : -1;
-        const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-        if (size == readSize_ && modified == readModified_)
-            return;
-        readSize_ = size;
-        readModified_ = modified;
-        const auto read = ReadMistakeLog(path);
-        // An unreadable log only leaves the lines empty: it never stands in the pupil's way.
-        records_ = read.ok() ? read->records : QList<MistakeRecord>();
-    }
-
     QWidget* hub_;
     AppState& app_;
     Navigator& navigator_;
     QLabel* failures_ = nullptr;
     std::vector<QLabel*> lines_;
-    QList<MistakeRecord> records_;
-    qint64 readSize_ = -2;
-    QDateTime readModified_;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "drill/mistake_log.h"
 #include "media/sound_cues.h"
 #include "results/criteria_table.h"
 #include "results/level_stats.h"
@@ -92,6 +93,8 @@ struct AppState {
     // Wrong answers that could not be kept in the mistake log, shown on the teacher's page.
     int mistakeLogFailures = 0;
     QString lastMistakeLogError;
+    // The mistake log as the pupil's page last read it.
+    MistakeLogCache mistakeLog;
 
     // Run result flags, set once per recorded run and consumed by the results screen.
     bool alreadyCleared = false;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,38 @@ private slots:
         const auto read = ReadMistakeLog(dir.filePath(u"ミス記録.csv"_s));
         QVERIFY(read.ok());
         QCOMPARE(read->records.size(), 0);
+    }
+
+    // The pupil's page reads through one cache for the whole program: a grown log is read again,
+    // an unchanged one (same size and time) is not, and a missing one holds nothing.
+    void cacheReadsAgainOnlyWhenTheLogChanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        MistakeLogCache cache;
+        QCOMPARE(cache.Records(path).size(), 0);
+
+        QVERIFY(AppendMistakeRecord(path, Record(12, u"髙橋 一郎"_s, u"1.5"_s, MistakeKind::Point)).ok());
+        QCOMPARE(cache.Records(path).size(), 1);
+        QVERIFY(AppendMistakeRecord(path, Record(7, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).ok());
+        QCOMPARE(cache.Records(path).size(), 2);
+        QCOMPARE(cache.Records(path).at(1).pupilNumber, 7);
+
+        // The same bytes' length and time with other content: taken as unchanged, so not read.
+        QFile file(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qsizetype pupilAt = file.readAll().lastIndexOf("\",7,\"");
+        QVERIFY(pupilAt > 0);
+        QVERIFY(file.seek(pupilAt + 2));
+        QCOMPARE(file.write("8"), qint64(1));   // the second line's pupil 7 becomes 8
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(ReadMistakeLog(path)->records.at(1).pupilNumber, 8);
+        QCOMPARE(cache.Records(path).at(1).pupilNumber, 7);
+
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(cache.Records(path).size(), 0);
     }
 
     void damagedLinesAreSkippedAndNeverSwallowANewOne()
