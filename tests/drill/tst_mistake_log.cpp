@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "drill/mistake_log.h"
 #include "platform/file_lock.h"
+#include "support/child_processes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,23 +213,20 @@ private slots:
         const QString go = dir.filePath(u"go"_s);
         constexpr int kChildren = 4;
         constexpr int kEach = 150;
-        std::vector<std::unique_ptr<QProcess>> children;
+        ChildProcesses children;
+        std::vector<QProcess*> started;
         for (int c = 1; c <= kChildren; ++c) {
-            auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(u"KETAWAZA_MISTAKE_CHILD"_s, u"1"_s);
-            env.insert(u"KETAWAZA_MISTAKE_FILE"_s, path);
-            env.insert(u"KETAWAZA_MISTAKE_GO"_s, go);
-            env.insert(u"KETAWAZA_MISTAKE_PUPIL"_s, QString::number(c));
-            env.insert(u"KETAWAZA_MISTAKE_COUNT"_s, QString::number(kEach));
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(), {});
+            QProcess* p = children.Start({{u"KETAWAZA_MISTAKE_CHILD"_s, u"1"_s},
+                                          {u"KETAWAZA_MISTAKE_FILE"_s, path},
+                                          {u"KETAWAZA_MISTAKE_GO"_s, go},
+                                          {u"KETAWAZA_MISTAKE_PUPIL"_s, QString::number(c)},
+                                          {u"KETAWAZA_MISTAKE_COUNT"_s, QString::number(kEach)}},
+                                         QProcess::ForwardedErrorChannel);
             QVERIFY(p->waitForStarted());
-            children.push_back(std::move(p));
+            started.push_back(p);
         }
         WriteBytes(go, "go");
-        for (auto& p : children) {
+        for (QProcess* p : started) {
             QVERIFY(p->waitForFinished(120000));
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);

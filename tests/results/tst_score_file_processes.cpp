@@ -3,6 +3,7 @@
 #include "common/date_serial.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
+#include "support/child_processes.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,7 @@ class TestScoreFileProcesses : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     FakeClock clock;
     AppState app;
-    std::vector<std::unique_ptr<QProcess>> children;
+    ChildProcesses children;
 
     QString MainPath() const { return dir->path() + u"/成績累積データ.dat"_s; }
     QString TempPath() const { return dir->path() + u"/成績累積データtemp.dat"_s; }
@@ -140,19 +141,10 @@ class TestScoreFileProcesses : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QProcess* StartChild(const QString& role, const QList<QPair<QString, QString>>& vars)
+    QProcess* StartChild(const QString& role, QList<QPair<QString, QString>> vars)
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KETAWAZA_SCORE_CHILD"_s, role);
-        env.insert(u"KETAWAZA_SCORE_DIR"_s, dir->path());
-        for (const auto& [name, value] : vars)
-            env.insert(name, value);
-        process->setProcessEnvironment(env);
-        process->setProgram(QCoreApplication::applicationFilePath());
-        process->start();
-        children.push_back(std::move(process));
-        return children.back().get();
+        vars.append({{u"KETAWAZA_SCORE_CHILD"_s, role}, {u"KETAWAZA_SCORE_DIR"_s, dir->path()}});
+        return children.Start(vars);
     }
 
     static void ExpectCleanExit(QProcess* p)
@@ -173,13 +165,7 @@ private slots:
     }
     void cleanup()
     {
-        for (auto& p : children) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-        }
-        children.clear();
+        children.StopAll();
     }
 
     void concurrentAppends_data()
@@ -407,7 +393,7 @@ private slots:
             QCOMPARE(app.scores.recordCount, int(after.size() / kScoreRecordSize));
             QVERIFY(!QFile::exists(TempPath()));
             QVERIFY(!QFile::exists(ScratchPath()));
-            children.clear();
+            children.StopAll();
         }
         qInfo("delete of %d records takes about %d us; kills: %d before any change, %d restored from the copy, "
               "%d after the delete was complete",

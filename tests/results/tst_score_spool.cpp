@@ -6,6 +6,7 @@
 #include "results/score_file.h"
 #include "results/score_spool.h"
 #include "startup/app_state.h"
+#include "support/child_processes.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -121,25 +122,16 @@ class TestScoreSpool : public QObject {
     FakeClock clock;
     RecordingShell shell;
     AppState app;
-    std::vector<std::unique_ptr<QProcess>> children;
+    ChildProcesses children;
 
     QString MainPath() const { return dataDir->path() + u"/成績累積データ.dat"_s; }
     QString SpoolPath() const { return appDir->path() + u"/未送信成績.dat"_s; }
 
-    QProcess* StartChild(const QString& role, const QList<QPair<QString, QString>>& vars = {})
+    QProcess* StartChild(const QString& role, QList<QPair<QString, QString>> vars = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"KETAWAZA_SPOOL_CHILD"_s, role);
-        env.insert(u"KETAWAZA_SPOOL_DATA"_s, dataDir->path());
-        env.insert(u"KETAWAZA_SPOOL_APP"_s, appDir->path());
-        for (const auto& [name, value] : vars)
-            env.insert(name, value);
-        process->setProcessEnvironment(env);
-        process->setProgram(QCoreApplication::applicationFilePath());
-        process->start();
-        children.push_back(std::move(process));
-        return children.back().get();
+        vars.append({{u"KETAWAZA_SPOOL_CHILD"_s, role}, {u"KETAWAZA_SPOOL_DATA"_s, dataDir->path()},
+                     {u"KETAWAZA_SPOOL_APP"_s, appDir->path()}});
+        return children.Start(vars);
     }
 
     // Every record exactly once: the score file holds what it held, then the waiting records in
@@ -169,13 +161,7 @@ private slots:
     }
     void cleanup()
     {
-        for (auto& p : children) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-        }
-        children.clear();
+        children.StopAll();
         for (const QString& path : SpoolFilePaths(app))
             if (!path.startsWith(appDir->path()))
                 QDir(QFileInfo(path).absolutePath()).removeRecursively();
@@ -348,7 +334,7 @@ private slots:
                 ++done;
             QVERIFY(MergeSpooledRecords(app).ok());
             ExpectEachOnce(before, waiting, {});
-            children.clear();
+            children.StopAll();
         }
         qInfo("moving %d waiting records into %d takes about %d us; kills: %d before the file changed, "
               "%d with records written and the spool still full, %d after the move",
