@@ -1,5 +1,6 @@
-// Mistake diagnosis: one typed answer diagnosed, and the teacher's "ミス分析" screen over a log of
-// 100000 wrong answers (reading, counting and the list as the teacher waits for it).
+// Mistake diagnosis: one typed answer diagnosed, the line of a pupil's page, and the teacher's
+// "ミス分析" screen over a log of 100000 wrong answers (reading, counting and the list as the teacher
+// waits for it).
 #include "widget_bench_main.h"
 #include "bench_installation.h"
 
@@ -84,6 +85,18 @@ void BM_ReadMistakeLog100k(benchmark::State& state)
         benchmark::DoNotOptimize(ReadMistakeLog(MistakeLogPath(school.app)));
 }
 BENCHMARK(BM_ReadMistakeLog100k)->Unit(benchmark::kMillisecond);
+
+// The line under each column of a pupil's page, as each visit works it out: the log through the
+// program's cache (unchanged between visits, so read once), then the pupil's most frequent mistake.
+void BM_PupilMistakeLineVisit100k(benchmark::State& state)
+{
+    LoggedSchool school;
+    for (auto _ : state) {
+        const QList<MistakeRecord>& records = school.app.mistakeLog.Records(MistakeLogPath(school.app));
+        benchmark::DoNotOptimize(PupilTopMistakes(records, 37, school.clock.Today(), 2));
+    }
+}
+BENCHMARK(BM_PupilMistakeLineVisit100k)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyseMistakes100k(benchmark::State& state)
 {
