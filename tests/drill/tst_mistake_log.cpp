@@ -146,6 +146,7 @@ private slots:
         QVERIFY(pupilAt > 0);
         QVERIFY(file.seek(pupilAt + 2));
         QCOMPARE(file.write("8"), qint64(1));   // the second line's pupil 7 becomes 8
+        QVERIFY(file.flush());                   // written before the time is put back
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
         file.close();
         QCOMPARE(ReadMistakeLog(path)->records.at(1).pupilNumber, 8);
