@@ -1,4 +1,5 @@
 #include "platform/file_lock.h"
+#include "platform/system_error_text.h"
 
 #include "platform/data_file.h"
 
@@ -87,7 +88,7 @@ QString OsErrorText(int errorNumber)
 {
     if (errorNumber == kNotRegularFile)
         return QStringLiteral("ファイルではありません（フォルダなど）");
-    return QStringLiteral("%1: %2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+    return SystemErrorText(errorNumber);
 }
 
 LockedFile::~LockedFile() { Close(); }
