@@ -1,16 +1,30 @@
 #include "install/install_commands.h"
 
+#include "install/installation_check.h"
+
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
 
-bool IsOurs(const QString& first)
+const QStringList kCommands{QStringLiteral("--version"), QStringLiteral("--check")};
+
+// The value after `option`, or `fallback` when the option is not given. `ok` turns false when the
+// option is given without a value.
+QString OptionValue(const QStringList& args, const QString& option, const QString& fallback, bool& ok)
 {
-    static const QStringList kCommands{QStringLiteral("--version")};
-    return kCommands.contains(first);
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return fallback;
+    if (at + 1 >= args.size() || args[at + 1].startsWith(QStringLiteral("--"))) {
+        ok = false;
+        return fallback;
+    }
+    return args[at + 1];
 }
 
 int Version(QTextStream& out)
@@ -22,11 +36,36 @@ int Version(QTextStream& out)
     return 0;
 }
 
+int Check(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    bool ok = true;
+    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), QCoreApplication::applicationDirPath(), ok);
+    if (!ok) {
+        err << QStringLiteral("使い方: ketawaza --check [--program-folder プログラムのフォルダ]\n");
+        return InstallationCheck::kUnreadable;
+    }
+    const InstallationCheck check = CheckInstallation(QDir(folder).absolutePath(), QDate::currentDate());
+    for (const QString& line : check.findings)
+        out << line << u'\n';
+    switch (check.outcome) {
+    case InstallationCheck::kSound:
+        out << QStringLiteral("問題は見つかりませんでした（データのフォルダ: %1）。\n").arg(check.dataFolder);
+        break;
+    case InstallationCheck::kFindings:
+        out << QStringLiteral("以上 %1 件を直してください（データのフォルダ: %2）。\n").arg(check.findings.size()).arg(check.dataFolder);
+        break;
+    case InstallationCheck::kUnreadable:
+        out << QStringLiteral("このインストールは読めません（プログラムのフォルダ: %1）。\n").arg(folder);
+        break;
+    }
+    return check.outcome;
+}
+
 } // namespace
 
 int RunInstallCommand(int argc, char** argv)
 {
-    if (argc < 2 || !IsOurs(QString::fromLocal8Bit(argv[1])))
+    if (argc < 2 || !kCommands.contains(QString::fromLocal8Bit(argv[1])))
         return -1;
     QCoreApplication core(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -35,5 +74,7 @@ int RunInstallCommand(int argc, char** argv)
     const QString& command = args.first();
     if (command == QStringLiteral("--version"))
         return Version(out);
+    if (command == QStringLiteral("--check"))
+        return Check(args, out, err);
     return -1;
 }
