@@ -1,5 +1,6 @@
 #include "install/install_commands.h"
 
+#include "install/backup_command.h"
 #include "install/installation_check.h"
 #include "install/new_installation.h"
 #include "install/roster_import.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const QStringList kCommands{QStringLiteral("--version"), QStringLiteral("--check"), QStringLiteral("--new-installation"),
-                             QStringLiteral("--import-roster")};
+                             QStringLiteral("--import-roster"), QStringLiteral("--backup")};
 
 // The value after `option`, or `fallback` when the option is not given. `ok` turns false when the
 // option is given without a value.
@@ -131,6 +132,30 @@ int ImportRosterCommand(const QStringList& args, QTextStream& out, QTextStream& 
     return 0;
 }
 
+int Backup(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    bool ok = args.size() >= 2 && !args[1].startsWith(QStringLiteral("--"));
+    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), QCoreApplication::applicationDirPath(), ok);
+    if (!ok) {
+        err << QStringLiteral("使い方: ketawaza --backup 写す先のフォルダ [--program-folder プログラムのフォルダ]\n");
+        return 2;
+    }
+    const auto done = BackupInstallation(QDir(folder).absolutePath(), args[1], QDateTime::currentDateTime());
+    if (!done.ok()) {
+        err << done.error() << u'\n';
+        return 1;
+    }
+    for (const QString& note : done->notes)
+        out << note << u'\n';
+    out << QStringLiteral("%1 に %2 個のファイル（%3 バイト、成績 %4 件）を写し、1 バイトずつ確かめました。\n")
+               .arg(done->folder)
+               .arg(done->files)
+               .arg(done->bytes)
+               .arg(done->scoreRecords);
+    out << QStringLiteral("戻すときは、中の パスデータ.txt と data/ の中身を元の場所へ写してください。\n");
+    return 0;
+}
+
 } // namespace
 
 int RunInstallCommand(int argc, char** argv)
@@ -150,5 +175,7 @@ int RunInstallCommand(int argc, char** argv)
         return NewInstallation(args, out, err);
     if (command == QStringLiteral("--import-roster"))
         return ImportRosterCommand(args, out, err);
+    if (command == QStringLiteral("--backup"))
+        return Backup(args, out, err);
     return -1;
 }
