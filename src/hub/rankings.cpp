@@ -30,15 +30,43 @@ QString GradeMark(int grade)
     return marks[grade >= 1 && grade <= 9 ? grade : 0];
 }
 
+namespace {
+// The key's words as unsigned numbers that sort as the signed ones do.
+inline std::uint64_t Ordered(std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (std::uint64_t{1} << 63); }
+} // namespace
+
 void SortByKey(std::vector<RankKey>& keys, std::vector<int>& payload)
 {
-    std::vector<std::size_t> order(keys.size());
+    // A stable least-significant-digit radix sort, a byte at a time over (second, first): equal keys
+    // keep their order as a merge sort leaves them. Most bytes are the same in every key (times
+    // below 100000, points of a few digits), and those passes are skipped after one count.
+    const std::size_t n = keys.size();
+    if (n < 2)
+        return;
+    std::vector<std::size_t> order(n);
+    std::vector<std::size_t> spare(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::uint64_t> words(n);
+    for (int word = 0; word < 2; ++word) {
+        for (std::size_t i = 0; i < n; ++i)
+            words[i] = Ordered(word == 0 ? keys[i].second : keys[i].first);
+        for (int shift = 0; shift < 64; shift += 8) {
+            std::array<std::size_t, 257> start{};
+            for (std::size_t i = 0; i < n; ++i)
+                ++start[((words[i] >> shift) & 0xFF) + 1];
+            if (std::any_of(start.begin() + 1, start.end(), [n](std::size_t c) { return c == n; }))
+                continue;
+            for (std::size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            for (std::size_t i : order)
+                spare[start[(words[i] >> shift) & 0xFF]++] = i;
+            order.swap(spare);
+        }
+    }
     std::vector<RankKey> sortedKeys;
     std::vector<int> sortedPayload;
-    sortedKeys.reserve(keys.size());
-    sortedPayload.reserve(payload.size());
+    sortedKeys.reserve(n);
+    sortedPayload.reserve(n);
     for (std::size_t i : order) {
         sortedKeys.push_back(keys[i]);
         sortedPayload.push_back(payload[i]);

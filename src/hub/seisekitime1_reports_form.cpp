@@ -17,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -202,8 +203,15 @@ void seisekitime1::Option1_Click(int index)
         ProgressBar2->setRange(0, std::max(levels_, 1));
         RankingLineMaker lines(app_);
         passLines_ = &lines;
+        // The bar repaints itself on every new value; a pass that is quick shows it only at the
+        // end, a slow one (a very long roster) still moves it every tenth of a second.
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         for (int i = 1; i <= levels_; ++i) {
-            ProgressBar2->setValue(i);
+            if (i == 1 || i == levels_ || sinceShown.elapsed() >= 100) {
+                ProgressBar2->setValue(i);
+                sinceShown.restart();
+            }
             Command3_Click(i);
         }
         passLines_ = nullptr;

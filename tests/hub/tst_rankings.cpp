@@ -3,6 +3,10 @@
 #include "report_fixture.h"
 
 #include <QTest>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +83,37 @@ private slots:
         QCOMPARE(QList<int>(payload.begin(), payload.end()), order);
         for (std::size_t i = 1; i < k.size(); ++i)
             QVERIFY(!(k[i] < k[i - 1]));
+    }
+
+    // Against a plain stable sort over random keys of every shape the rankings make: negative
+    // points, second words that decide ties, extremes of both words and many equal keys.
+    void sortMatchesAStableSortOnRandomKeys()
+    {
+        std::mt19937_64 gen(20261213);
+        const std::int64_t extremes[] = {std::numeric_limits<std::int64_t>::min(), -1, 0, 1,
+                                         std::numeric_limits<std::int64_t>::max()};
+        for (int round = 0; round < 200; ++round) {
+            const std::size_t n = gen() % 300;
+            std::vector<RankKey> keys(n);
+            for (RankKey& k : keys) {
+                switch (gen() % 4) {
+                case 0: k = {static_cast<std::int64_t>(gen() % 100000), 0}; break;
+                case 1: k = {-static_cast<std::int64_t>(gen() % 50), -static_cast<std::int64_t>(gen() % 5)}; break;
+                case 2: k = {static_cast<std::int64_t>(gen()), static_cast<std::int64_t>(gen())}; break;
+                default: k = {extremes[gen() % 5], extremes[gen() % 5]}; break;
+                }
+            }
+            std::vector<int> payload(n);
+            std::iota(payload.begin(), payload.end(), 0);
+            std::vector<int> expected = payload;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+            const std::vector<RankKey> original = keys;
+            SortByKey(keys, payload);
+            QCOMPARE(payload, expected);
+            for (std::size_t i = 0; i < n; ++i)
+                QCOMPARE(keys[i], original[static_cast<std::size_t>(payload[i])]);
+        }
     }
 
     void tiesShareARankInRosterOrder()
