@@ -13,7 +13,7 @@ struct AppState;
 // the surface's width and height; sizes are in points. The same steps are painted on the screen,
 // on the printer and into a PDF.
 struct DrawStep {
-    enum class Kind { Text, Line, Point, NewPage };
+    enum class Kind { Text, Line, Point, NewPage, Rect };   // Rect: filled, corners x1,y1 and x2,y2
     Kind kind = Kind::Text;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // Text and Point use x1, y1 (a text's top left)
     QString text;
