@@ -127,7 +127,7 @@ private slots:
         const QStringList lines = ChartSummaryLines(CollectChartRuns(s.app, {}, 1, 1),
                                                     ComputePanelFigures(s.app, 1, 1, 1, u"全学年"_s));
         // No average line, no school average, and no school best rather than 99999.
-        QCOMPARE(lines, (QStringList{u"回数　　　　　　　   回"_s, u"タイム  　　 　    本人 / 塾全体"_s,
+        QCOMPARE(lines, (QStringList{u"回数　　　　　　　まだ記録がありません"_s, u"タイム  　　 　    本人 / 塾全体"_s,
                                      u"　　順位　　　　  ---位"_s, u"　　最高　　　　       /     秒"_s,
                                      u"ポイント  　　　"_s, u"　　順位　　　　    1位"_s, u"　　獲得ポイント     点"_s}));
     }
