@@ -136,3 +136,15 @@ inline QString MultiplyDecimalTexts(const QString& a, const QString& b)
         digits.insert(digits.size() - places, u'.');
     return digits;
 }
+
+// Text with every run of blanks (full-width ones and line ends included) made one space:
+// pdftotext splits a line at wide gaps and turns full-width spaces into plain ones.
+inline QString Squeezed(QString text)
+{
+    text.replace(QChar(0x3000), u' ');
+    return text.simplified();
+}
+inline bool HasText(const QString& page, const QString& text)
+{
+    return Squeezed(page).contains(Squeezed(text));
+}
