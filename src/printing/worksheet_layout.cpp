@@ -43,7 +43,7 @@ void ProblemBox(PageCanvas& c, double x, double y, int number, const Problem& p,
     GridRow(c, right, top, a, p.multiplicandPlaces, kBlack, kBlack);
     GridRow(c, right, top + kRowStep, b, p.multiplierPlaces, kBlack, kBlack);
     const int factorColumns = static_cast<int>(std::max(a.size(), b.size()));
-    c.Text(right - kPitch * (factorColumns + 2), top + kRowStep, u"×"_s, kSheetDigitSize);
+    c.Text(right - kPitch * (factorColumns + 3), top + kRowStep, u"×"_s, kSheetDigitSize);
     const double rule1 = top + 2 * kRowStep + 2;
     const double left = right - kPitch * kGridColumns;
     c.Line(left, rule1, right, rule1);
