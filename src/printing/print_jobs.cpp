@@ -1,6 +1,7 @@
 #include "printing/print_jobs.h"
 
 #include "hub/grade_tables.h"
+#include "hub/hub_columns.h"
 #include "hub/rankings.h"
 #include "hub/report_printer.h"
 #include "platform/clock.h"
@@ -37,6 +38,9 @@ Result<std::vector<int>> AudiencePupils(const AppState& app, const PrintAudience
     for (int k = 0; k < lines; ++k) {
         const int p = roster.pupilNumberByLine[static_cast<std::size_t>(k)];
         if (p <= 0 || p >= kMaxPupils)
+            continue;
+        // The teacher's own roster line ("先生") is nobody's homework and has no parents to report to.
+        if (ShowsTeacherDataButton(roster.pupilNameByNumber[static_cast<std::size_t>(p)]))
             continue;
         if (InGradeGroup(group, GradeNumber(schoolYear, roster.cohortYearByNumber[static_cast<std::size_t>(p)])))
             pupils.push_back(p);

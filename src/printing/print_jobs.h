@@ -18,7 +18,8 @@ struct PrintAudience {
     QString group;
 };
 
-// The pupils of the audience in roster order. A pupil number the roster does not know, or a group
+// The pupils of the audience in roster order; a group leaves out the teacher's line ("先生"). A pupil
+// number the roster does not know, or a group
 // nobody belongs to, is an error in Japanese.
 Result<std::vector<int>> AudiencePupils(const AppState& app, const PrintAudience& audience, bool everyoneWhenEmpty);
 

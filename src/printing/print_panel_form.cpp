@@ -196,7 +196,8 @@ void AttachPrintButtons(QWidget* hub, AppState& app)
     if (QWidget* back = teacher->findChild<QWidget*>(u"Command12"_s))
         back->move(back->x(), back->y() + Tw(kGrow));
     auto* panel = new PrintPanel(app, area);
-    Place(panel, 384, 1920, 14592, 6240);
+    // Over the columns and down past the grown teacher panel's foot.
+    Place(panel, 384, 1920, 14592, 6480);
     const struct {
         const char* name;
         QString caption;

@@ -21,13 +21,15 @@ struct PrintSchool {
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     AppState& app = *state;
 
-    // Roster: 21 髙橋 一郎 (小５), 22 佐藤 花子 (小５), 23 鈴木 次郎 (小４), 24 田中 三郎 (status 1, hidden).
+    // Roster: 21 髙橋 一郎 (小５), 22 佐藤 花子 (小５), 23 鈴木 次郎 (小４), 24 田中 三郎 (status 1, hidden),
+    // 9999 先生 (the teacher's own line).
     static QString RosterText()
     {
         return QStringLiteral("21,2015,0,0,\"髙橋 一郎\",0,\"\",\"\"\n"
                               "22,2015,0,0,\"佐藤 花子\",0,\"\",\"\"\n"
                               "23,2016,0,0,\"鈴木 次郎\",0,\"\",\"\"\n"
-                              "24,2015,0,0,\"田中 三郎\",1,\"\",\"\"\n");
+                              "24,2015,0,0,\"田中 三郎\",1,\"\",\"\"\n"
+                              "9999,1980,0,0,\"先生\",0,\"\",\"教師用\"\n");
     }
 
     bool Build(const std::vector<ScoreRecord>& records)

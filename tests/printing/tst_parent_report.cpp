@@ -102,7 +102,8 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"report.pdf"_s);
         QVERIFY(QtReportPrinter(u"保護者レポート"_s).WritePdf(pdf, steps.value()).ok());
-        // One page for each listed pupil, in roster order; the hidden pupil has none.
+        // One page for each listed pupil, in roster order; the hidden pupil and the teacher's own
+        // line have none.
         QCOMPARE(PdfPages(pdf), 3);
 
         PrintSchool december, november;

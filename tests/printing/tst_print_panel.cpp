@@ -159,6 +159,9 @@ private slots:
         QVERIFY(!Find<QWidget>(u"PrintForBlank"_s)->isVisible());
         QVERIFY(!Find<QWidget>(u"PrintAim"_s)->isVisible());
         Choose(u"PrintMonth"_s, u"2026年12月"_s);
+        // The teacher's own roster line is offered to nobody.
+        QCOMPARE(Find<QComboBox>(u"PrintPupil"_s)->findText(u"9999：先生"_s), -1);
+        QCOMPARE(Find<QComboBox>(u"PrintPupil"_s)->count(), 3);
         Choose(u"PrintPupil"_s, u"21：髙橋 一郎"_s);
         QVERIFY(Find<QRadioButton>(u"PrintForPupil"_s)->isChecked());
         Click(u"PrintCreate"_s);
