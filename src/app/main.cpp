@@ -1,10 +1,12 @@
 // Wires the real clock, random generator, sound, message boxes and forms together and starts the
 // splash. The program folder is the folder of this executable; the data tree is found from it.
-// `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display.
+// `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display;
+// `--worksheet` and `--report` write practice sheets or the parents' report as PDF.
 #include "media/sdl_audio_player.h"
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
+#include "printing/gui/print_command_gui.h"
 #include "app/program_start_gui.h"
 #include "install/install_commands.h"
 #include "startup/gui/screen_gui.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
         return RunExportCsvCommand(QCoreApplication::applicationDirPath(),
                                    argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(), clock, out, err);
     }
+    if (const int printed = RunPrintCommandIfAsked(argc, argv); printed >= 0) return printed;
     QApplication qapp(argc, argv);
     // Before any font exists, so every form gets the IPA fonts for the MS font names.
     InstallFontSubstitutions();

@@ -118,7 +118,11 @@ QStringList ChartSummaryLines(const ChartRuns& runs, const PanelFigures& f)
     const QString schoolBest = runs.schoolCount > 0 ? Whole(runs.schoolBest) : QString();
 
     QStringList lines;
-    lines << QStringLiteral("回数　　　　　　　") + PadLeft(Whole(n), 3) + QStringLiteral("回");
+    // Without a run the count would print as an empty "回数 回": say so in words instead.
+    if (n == 0)
+        lines << QStringLiteral("回数　　　　　　　まだ記録がありません");
+    else
+        lines << QStringLiteral("回数　　　　　　　") + PadLeft(Whole(n), 3) + QStringLiteral("回");
     lines << QStringLiteral("タイム  　　 　    本人 / 塾全体");
     lines << QStringLiteral("　　順位　　　　") + PadLeft(timeRank, 5) + QStringLiteral("位");
     lines << QStringLiteral("　　最高　　　　") + PadLeft(lastBest, 6) + QStringLiteral(" /") + PadLeft(schoolBest, 5)
@@ -196,9 +200,16 @@ void AppendLevelChart(std::vector<DrawStep>& steps, const AppState& app, const C
         steps.push_back(Text(0.56, top + lineStep * (0.6 + i), lines.at(i), base));
 }
 
+QString ChartPrintHeading(const AppState& app, int pupil, const QDate& printed)
+{
+    return app.schoolName.trimmed() + QStringLiteral("　") + PupilName(app, pupil).trimmed() + QStringLiteral("　印刷日 ")
+        + printed.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
 std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<ScoreRecordFields>& records,
                                        const std::vector<int>& pupils, const std::vector<int>& levels,
-                                       int pointsOrder, const QString& gradeGroup, const ChartSurface& surface)
+                                       int pointsOrder, const QString& gradeGroup, const ChartSurface& surface,
+                                       const QDate& printed)
 {
     std::vector<DrawStep> steps;
     bool first = true;
@@ -206,6 +217,12 @@ std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<Sc
         if (!first)
             steps.push_back(NewPage());
         first = false;
+        // The printed page says whose it is and when, above the first band's header.
+        auto heading = [&] {
+            if (printed.isValid())
+                steps.push_back(Text(0.0, 0.004, ChartPrintHeading(app, pupil, printed), surface.basePointSize + 2));
+        };
+        heading();
         double y = 0.05 - 0.3;
         for (int level : levels) {
             // Checked before the page turns, so that no empty page is printed.
@@ -214,6 +231,7 @@ std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<Sc
             y += 0.3;
             if (y > 0.9 + 1e-9) {
                 steps.push_back(NewPage());
+                heading();
                 y = 0.05;
             }
             const PanelFigures figures = ComputePanelFigures(app, level, pupil, pointsOrder, gradeGroup);

@@ -2,6 +2,7 @@
 #include "hub/panel_figures.h"
 #include "results/score_file.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -13,7 +14,7 @@ struct AppState;
 // the surface's width and height; sizes are in points. The same steps are painted on the screen,
 // on the printer and into a PDF.
 struct DrawStep {
-    enum class Kind { Text, Line, Point, NewPage };
+    enum class Kind { Text, Line, Point, NewPage, Rect };   // Rect: filled, corners x1,y1 and x2,y2
     Kind kind = Kind::Text;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // Text and Point use x1, y1 (a text's top left)
     QString text;
@@ -60,11 +61,16 @@ QStringList ChartSummaryLines(const ChartRuns& runs, const PanelFigures& figures
 void AppendLevelChart(std::vector<DrawStep>& steps, const AppState& app, const ChartRuns& runs,
                       const PanelFigures& figures, int pupil, int level, double bandTop, const ChartSurface& surface);
 
+// The line above the bands of a printed page: school, pupil and the date of printing.
+QString ChartPrintHeading(const AppState& app, int pupil, const QDate& printed);
+
 // The whole drawing for `pupils` (each from a fresh page) and the chosen `levels`: three bands to a
-// page, at 0.05, 0.35 and 0.65 of its height. Levels above levelCount end a pupil's charts.
+// page, at 0.05, 0.35 and 0.65 of its height. Levels above levelCount end a pupil's charts. With a
+// valid `printed` date (the print, not the screen) every page starts with ChartPrintHeading.
 std::vector<DrawStep> BuildPanelReport(const AppState& app, const std::vector<ScoreRecordFields>& records,
                                        const std::vector<int>& pupils, const std::vector<int>& levels,
-                                       int pointsOrder, const QString& gradeGroup, const ChartSurface& surface);
+                                       int pointsOrder, const QString& gradeGroup, const ChartSurface& surface,
+                                       const QDate& printed = {});
 // Pages in a drawing.
 int PageCount(const std::vector<DrawStep>& steps);
 // The steps of the last page, which is what the screen shows.

@@ -4,6 +4,7 @@
 #include "hub/hub_data_status.h"
 #include "hub/hub_mistakes_gui.h"
 #include "hub/hub_teacher.h"
+#include "printing/print_panel_form.h"
 #include "hub/hub_widgets_gui.h"
 #include "hub/report_printer.h"
 #include "media/page_viewer_widget.h"
@@ -56,6 +57,7 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     BuildFixedControls();
     Form_Load();
     AttachMistakeAdditions(this, app_, navigator_);
+    AttachPrintButtons(this, app_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -368,8 +370,7 @@ void seisekitime1::RefreshHub()
         EndProgramWithMessage(app_, QStringLiteral("注意"), recomputed.error());
         return;
     }
-    // 6.
-    Label18->setText(TodayTotalText(app_));
+    Label18->setText(TodayTotalText(app_));   // 6.
     // 7. Put the option buttons back without rebuilding the lists.
     ProgressBar2->setMaximum(std::max(levels_, 1));
     suppressOptionEvents = 1;
@@ -379,8 +380,7 @@ void seisekitime1::RefreshHub()
     Option2[1]->setChecked(true);
     Command1->setEnabled(true);
     suppressOptionEvents = 0;
-    // 8.
-    SetListsVisible(true);
+    SetListsVisible(true);   // 8.
     // 9.
     Label12->setText(PupilLineText(app_));
     Label13->setText(PupilNumberLineText(app_));

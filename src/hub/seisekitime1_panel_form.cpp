@@ -10,6 +10,7 @@
 #include "hub/hub_widgets_gui.h"
 #include "hub/level_chart.h"
 #include "hub/report_printer.h"
+#include "platform/clock.h"
 #include "platform/shell.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
@@ -172,7 +173,7 @@ void seisekitime1::DrawPanel(int index, const std::vector<int>& pupils)
             return;
         }
         const std::vector<DrawStep> steps = BuildPanelReport(app_, records.value(), pupils, levels, pointsOrder,
-                                                             GradeGroup(), A4Surface());
+                                                             GradeGroup(), A4Surface(), app_.clock->Today());
         const Result<QString> out = OutputPanelReport(app_, *printer_, steps);
         if (app_.shell) {
             app_.shell->ShowMessage(out.ok() ? QStringLiteral("印刷") : QStringLiteral("注意"),

@@ -127,7 +127,7 @@ private slots:
         const QStringList lines = ChartSummaryLines(CollectChartRuns(s.app, {}, 1, 1),
                                                     ComputePanelFigures(s.app, 1, 1, 1, u"全学年"_s));
         // No average line, no school average, and no school best rather than 99999.
-        QCOMPARE(lines, (QStringList{u"回数　　　　　　　   回"_s, u"タイム  　　 　    本人 / 塾全体"_s,
+        QCOMPARE(lines, (QStringList{u"回数　　　　　　　まだ記録がありません"_s, u"タイム  　　 　    本人 / 塾全体"_s,
                                      u"　　順位　　　　  ---位"_s, u"　　最高　　　　       /     秒"_s,
                                      u"ポイント  　　　"_s, u"　　順位　　　　    1位"_s, u"　　獲得ポイント     点"_s}));
     }
@@ -226,6 +226,34 @@ private slots:
         QVERIFY2(page2.contains(u"ケタワザ筆算 レベル4"_s), qPrintable(page2));
         QVERIFY(page2.contains(u"山田花子"_s));
         QVERIFY(page2.contains(u"57秒"_s));
+    }
+
+    // The printed chart says whose it is and when on every page; a pupil without runs gets that
+    // line and the bands, never an empty count.
+    void printHeadingOnEveryPage()
+    {
+        QTemporaryDir dir;
+        ReportSchool s(4);
+        s.app.schoolName = u"みどり塾"_s;
+        s.AddPupil(1, u"髙橋一郎"_s, 5);
+        const QDate printed(2026, 12, 13);
+        const std::vector<DrawStep> steps =
+            BuildPanelReport(s.app, {}, {1}, {1, 2, 3, 4}, 1, u"全学年"_s, A4Surface(), printed);
+        const QString heading = u"みどり塾　髙橋一郎　印刷日 2026/12/13"_s;
+        QCOMPARE(ChartPrintHeading(s.app, 1, printed), heading);
+        QCOMPARE(Texts(steps).count(heading), 2);
+        QVERIFY(!Texts(BuildPanelReport(s.app, {}, {1}, {1, 2, 3, 4}, 1, u"全学年"_s, A4Surface())).contains(heading));
+        const QString path = dir.filePath(u"heading.pdf"_s);
+        QVERIFY(QtReportPrinter().WritePdf(path, steps).ok());
+        for (const QString& page : {u"1"_s, u"2"_s}) {
+            QString text = Run(u"pdftotext"_s, {u"-f"_s, page, u"-l"_s, page, path, u"-"_s});
+            text.replace(QChar(0x3000), u' ');
+            // pdftotext gives the heading's three parts back as separate blocks.
+            QVERIFY2(text.contains(u"みどり塾"_s) && text.contains(u"印刷日 2026/12/13"_s), qPrintable(text));
+            QVERIFY(text.count(u"髙橋一郎"_s) >= 2);   // the heading and the first band's header
+            QVERIFY(text.contains(u"まだ記録がありません"_s));
+            QVERIFY(!QRegularExpression(u"回数\\s+回"_s).match(text).hasMatch());
+        }
     }
 
     void output_data()

@@ -37,6 +37,9 @@ void PaintDrawSteps(QPainter& painter, const QRectF& area, const std::vector<Dra
             painter.drawEllipse(at(s.x1, s.y1), r, r);
             break;
         }
+        case DrawStep::Kind::Rect:
+            painter.fillRect(QRectF(at(s.x1, s.y1), at(s.x2, s.y2)).normalized(), colour);
+            break;
         case DrawStep::Kind::NewPage:
             break;
         }

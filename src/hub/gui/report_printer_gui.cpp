@@ -63,7 +63,7 @@ Status QtReportPrinter::Print(const std::vector<DrawStep>& steps)
         return Status::Failure(QStringLiteral("プリンターが見つかりません。"));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageLayout(A4Layout());
-    printer.setDocName(QStringLiteral("成績グラフ"));
+    printer.setDocName(documentName_);
     QPainter painter;
     if (!painter.begin(&printer))
         return Status::Failure(QStringLiteral("プリンターを開けませんでした。"));
@@ -80,7 +80,7 @@ Status QtReportPrinter::WritePdf(const QString& path, const std::vector<DrawStep
         QPdfWriter writer(path);
         writer.setPageLayout(A4Layout());
         writer.setResolution(300);
-        writer.setTitle(QStringLiteral("成績グラフ"));
+        writer.setTitle(documentName_);
         writer.setCreator(QStringLiteral("ケタワザ筆算"));
         QPainter painter;
         if (!painter.begin(&writer))
