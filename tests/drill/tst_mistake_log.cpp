@@ -123,37 +123,115 @@ private slots:
         QCOMPARE(read->records.size(), 0);
     }
 
-    // The pupil's page reads through one cache for the whole program: a grown log is read again,
-    // an unchanged one (same size and time) is not, and a missing one holds nothing.
-    void cacheReadsAgainOnlyWhenTheLogChanged()
+    // The pupil's page and the teacher's screen read through one cache for the whole program: it
+    // reads what was appended since the last look, takes a line being written once it is whole,
+    // and reads afresh a file that was replaced, cut shorter or rewritten.
+    void cacheFollowsTheLog_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("restarts");   // reads again from the start, what was read dropped
+        QTest::addColumn<int>("unread");       // damaged lines and a torn last line
+        QTest::newRow("lines appended") << u"append"_s << 0 << 0;
+        QTest::newRow("a line being written, then whole") << u"torn"_s << 0 << 0;
+        QTest::newRow("cut shorter in a line") << u"truncate"_s << 1 << 1;
+        QTest::newRow("rewritten at the same length, last line changed") << u"rewrite-tail"_s << 1 << 0;
+        QTest::newRow("rewritten at the same length, first line changed") << u"rewrite-head"_s << 1 << 0;
+        QTest::newRow("replaced by another file") << u"replace"_s << 1 << 0;
+        QTest::newRow("removed") << u"remove"_s << 1 << 0;
+        QTest::newRow("a line too long to be ours, then a whole one") << u"long"_s << 0 << 1;
+    }
+    void cacheFollowsTheLog()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, restarts);
+        QFETCH(int, unread);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"ミス記録.csv"_s);
         MistakeLogCache cache;
-        QCOMPARE(cache.Records(path).size(), 0);
+        QCOMPARE(cache.Counts(path).Mistakes(), qint64(0));
+        QVERIFY(cache.ReadError().isEmpty());
+        for (int pupil = 1; pupil <= 3; ++pupil)
+            QVERIFY(AppendMistakeRecord(path, Record(pupil, u"髙橋 一郎"_s, u"1.5"_s, MistakeKind::Point)).ok());
+        QCOMPARE(cache.Counts(path).Mistakes(), qint64(3));
 
-        QVERIFY(AppendMistakeRecord(path, Record(12, u"髙橋 一郎"_s, u"1.5"_s, MistakeKind::Point)).ok());
-        QCOMPARE(cache.Records(path).size(), 1);
-        QVERIFY(AppendMistakeRecord(path, Record(7, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).ok());
-        QCOMPARE(cache.Records(path).size(), 2);
-        QCOMPARE(cache.Records(path).at(1).pupilNumber, 7);
-
-        // The same bytes' length and time with other content: taken as unchanged, so not read.
+        const QByteArray line4 = MistakeLogLine(Record(4, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).value();
         QFile file(path);
-        const QDateTime modified = QFileInfo(path).lastModified();
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const qsizetype pupilAt = file.readAll().lastIndexOf("\",7,\"");
-        QVERIFY(pupilAt > 0);
-        QVERIFY(file.seek(pupilAt + 2));
-        QCOMPARE(file.write("8"), qint64(1));   // the second line's pupil 7 becomes 8
-        QVERIFY(file.flush());                   // written before the time is put back
-        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-        file.close();
-        QCOMPARE(ReadMistakeLog(path)->records.at(1).pupilNumber, 8);
-        QCOMPARE(cache.Records(path).at(1).pupilNumber, 7);
+        if (change == u"append"_s) {
+            QVERIFY(AppendMistakeRecord(path, Record(4, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).ok());
+        } else if (change == u"torn"_s) {
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write(line4.left(20)) == 20 && file.flush());
+            QCOMPARE(cache.Counts(path).Mistakes(), qint64(3));
+            QCOMPARE(cache.UnreadLines(), 1);
+            QVERIFY(file.write(line4.mid(20)) == line4.size() - 20 && file.flush());
+            file.close();
+        } else if (change == u"truncate"_s) {
+            // Into the last line: what is left of it becomes a damaged line when the next one is added.
+            QVERIFY(file.resize(file.size() - 20));
+            QVERIFY(AppendMistakeRecord(path, Record(4, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).ok());
+        } else if (change.startsWith(u"rewrite"_s)) {
+            // Another PC writes the file again with other content and puts the length back.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype at = change == u"rewrite-tail"_s ? bytes.lastIndexOf("\"Point\"") : bytes.indexOf("1.5");
+            QVERIFY(at > 0);
+            bytes.replace(at, 7, change == u"rewrite-tail"_s ? "\"Other\"" : "9.9\",\"0");
+            QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+            file.close();
+        } else if (change == u"replace"_s) {
+            const QString other = dir.filePath(u"other.csv"_s);
+            QVERIFY(AppendMistakeRecord(other, Record(4, u"山﨑 ｱｲ"_s, u"2"_s, MistakeKind::Digits)).ok());
+            QVERIFY(QFile::remove(path) && QFile::rename(other, path));
+        } else if (change == u"remove"_s) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == u"long"_s) {
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write(QByteArray(kMistakeLongestLine + 10, 'x')) > 0 && file.flush());
+            QCOMPARE(cache.Counts(path).Mistakes(), qint64(3));
+            QVERIFY(file.write("\r\n" + line4) > 0 && file.flush());
+            file.close();
+        }
 
-        QVERIFY(QFile::remove(path));
-        QCOMPARE(cache.Records(path).size(), 0);
+        const MistakeCounts& counts = cache.Counts(path);
+        QVERIFY2(cache.ReadError().isEmpty(), qPrintable(cache.ReadError()));
+        QCOMPARE(cache.Follower().Restarts(), restarts);
+        QCOMPARE(cache.UnreadLines(), unread);
+        // Whatever happened, the counts are those of a whole read of the file as it is now.
+        MistakeCounts whole;
+        QFile now(path);
+        if (now.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = now.readAll();
+            whole.AddLines(QByteArrayView(bytes).first(bytes.lastIndexOf('\n') + 1));
+        }
+        QCOMPARE(counts.Flattened(), whole.Flattened());
+        QCOMPARE(counts.DamagedLines(), whole.DamagedLines());
+        if (change == u"append"_s || change == u"torn"_s || change == u"long"_s) {
+            QCOMPARE(counts.Mistakes(), qint64(4));
+            QCOMPARE(counts.PupilName(4), u"山﨑 ｱｲ"_s);
+        }
+    }
+
+    // Only what was appended is read: a change inside the old lines, away from the bytes compared
+    // at the start and before the offset, is not seen until the file is read afresh.
+    void cacheReadsOnlyTheAppendedBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(AppendMistakeRecord(path, Record(1 + i, u"A"_s, u"1"_s, MistakeKind::Point)).ok());
+        MistakeLogCache cache;
+        QCOMPARE(cache.Counts(path).PupilLevels(3, {}, {}, 2)[2][0], 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qsizetype at = file.readAll().indexOf(",3,\"A\"");
+        QVERIFY(file.seek(at + 1) && file.write("7") == 1);
+        file.close();
+        QVERIFY(AppendMistakeRecord(path, Record(9, u"B"_s, u"1"_s, MistakeKind::Digits)).ok());
+        const MistakeCounts& counts = cache.Counts(path);
+        QCOMPARE(cache.Follower().Restarts(), 0);
+        QCOMPARE(counts.Mistakes(), qint64(6));
+        QCOMPARE(counts.PupilLevels(3, {}, {}, 2)[2][0], 1);
+        QCOMPARE(counts.PupilLevels(9, {}, {}, 2)[2][1], 1);
     }
 
     void damagedLinesAreSkippedAndNeverSwallowANewOne()

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +61,11 @@ QStringList Rows(const MistakeAnalysis& a)
     for (const MistakeSummaryRow& r : a.rows)
         rows << u"%1:%2 %3 %4"_s.arg(r.pupilNumber).arg(r.level).arg(MistakeKindKey(r.top)).arg(r.total);
     return rows;
+}
+
+QString Text(const QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
 }
 
 QList<int> Counts(const MistakeSummaryRow& r)
@@ -139,32 +144,32 @@ private slots:
         form.show();
         form.FormActivate();
 
-        auto* table = form.findChild<QTableWidget*>(u"TableMistakes"_s);
+        auto* table = form.findChild<QTableView*>(u"TableMistakes"_s);
         QVERIFY(table);
         QCOMPARE(form.windowTitle(), u"ミス分析"_s);
         // Thirty days at first: the school's line, then the pupils.
-        QCOMPARE(table->rowCount(), 4);
-        QCOMPARE(table->item(0, 0)->text(), u"学校全体"_s);
-        QCOMPARE(table->item(0, 2)->text(), u"12"_s);
-        QCOMPARE(table->item(1, 0)->text(), u"3:青木 一"_s);
-        QCOMPARE(table->item(1, 1)->text(), u"2"_s);
-        QCOMPARE(table->item(1, 3)->text(), u"打ちまちがい 4"_s);
-        QCOMPARE(table->item(3, 0)->text(), u"5:髙田 花"_s);
-        QCOMPARE(table->item(3, 3)->text(), u"かけ算 2・たし算 2"_s);
+        QCOMPARE(table->model()->rowCount(), 4);
+        QCOMPARE(Text(table, 0, 0), u"学校全体"_s);
+        QCOMPARE(Text(table, 0, 2), u"12"_s);
+        QCOMPARE(Text(table, 1, 0), u"3:青木 一"_s);
+        QCOMPARE(Text(table, 1, 1), u"2"_s);
+        QCOMPARE(Text(table, 1, 3), u"打ちまちがい 4"_s);
+        QCOMPARE(Text(table, 3, 0), u"5:髙田 花"_s);
+        QCOMPARE(Text(table, 3, 3), u"かけ算 2・たし算 2"_s);
         // A bar per diagnosis: the counts under the headings of the diagnoses.
-        QCOMPARE(table->horizontalHeaderItem(4)->text(), u"小数点"_s);
-        QCOMPARE(table->item(0, 4)->text(), u"3"_s);
-        QCOMPARE(table->item(0, 5)->text(), u"5"_s);
-        QCOMPARE(table->item(2, 4)->text(), u"3"_s);
+        QCOMPARE(table->model()->headerData(4, Qt::Horizontal).toString(), u"小数点"_s);
+        QCOMPARE(Text(table, 0, 4), u"3"_s);
+        QCOMPARE(Text(table, 0, 5), u"5"_s);
+        QCOMPARE(Text(table, 2, 4), u"3"_s);
         QVERIFY(form.findChild<QLabel*>(u"LabelStatus"_s)->text().contains(u"ミス記録に書き込めなかった回数: 2回"_s));
 
         QTest::mouseClick(form.findChild<QRadioButton*>(u"OptionPeriod(0)"_s), Qt::LeftButton);
-        QCOMPARE(table->rowCount(), 2);
-        QCOMPARE(table->item(1, 0)->text(), u"3:青木 一"_s);
-        QCOMPARE(table->item(1, 3)->text(), u"小数点 3・打ちまちがい 1"_s);
+        QCOMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(Text(table, 1, 0), u"3:青木 一"_s);
+        QCOMPARE(Text(table, 1, 3), u"小数点 3・打ちまちがい 1"_s);
         QTest::mouseClick(form.findChild<QRadioButton*>(u"OptionPeriod(3)"_s), Qt::LeftButton);
-        QCOMPARE(table->rowCount(), 5);
-        QCOMPARE(table->item(0, 2)->text(), u"14"_s);
+        QCOMPARE(table->model()->rowCount(), 5);
+        QCOMPARE(Text(table, 0, 2), u"14"_s);
 
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(nav.calls, (QStringList{u"ShowHub"_s, u"UnloadMistakeAnalysis"_s}));
@@ -189,7 +194,7 @@ private slots:
         form.show();
         form.FormActivate();
         // No log yet: only the school's line, with nothing in it.
-        QCOMPARE(form.findChild<QTableWidget*>(u"TableMistakes"_s)->rowCount(), 1);
+        QCOMPARE(form.findChild<QTableView*>(u"TableMistakes"_s)->model()->rowCount(), 1);
         if (byClose)
             form.close();
         else
