@@ -405,7 +405,8 @@ bool MistakeLogFollower::Update(MistakeLogSource& source, QString& error)
         }
         offset_ += start;
         carried = data.size() - start;
-        if (skipping_ || carried > kMistakeLongestLine) {
+        // One more byte for the CR that may end it.
+        if (skipping_ || carried > kMistakeLongestLine + 1) {
             // Too long to be a line of ours: passed over to its end, counted once it ends.
             skipping_ = true;
             offset_ += carried;
