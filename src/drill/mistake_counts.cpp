@@ -222,11 +222,24 @@ bool MistakeCounts::Add(int pupilNumber, int level, const QDate& date, MistakeKi
     return true;
 }
 
+const qint32* MistakeCounts::RowsOfPupil(int pupilNumber) const
+{
+    if (pupilNumber < 0 || static_cast<size_t>(pupilNumber) >= pupilBlock_.size())
+        return nullptr;
+    const qint32 block = pupilBlock_[static_cast<size_t>(pupilNumber)];
+    return block == 0 ? nullptr : levelRows_.data() + static_cast<size_t>(block - 1) * kLevelsPerPupil;
+}
+
 MistakeCounts::Row& MistakeCounts::RowOf(int pupilNumber, int level)
 {
-    if (rowIndex_.empty())
-        rowIndex_.assign(static_cast<size_t>(kMistakeLastPupil + 1) * kLevelsPerPupil, 0);
-    qint32& index = rowIndex_[static_cast<size_t>(pupilNumber) * kLevelsPerPupil + static_cast<size_t>(level)];
+    if (pupilBlock_.size() <= static_cast<size_t>(pupilNumber))
+        pupilBlock_.resize(static_cast<size_t>(pupilNumber) + 1, 0);
+    qint32& block = pupilBlock_[static_cast<size_t>(pupilNumber)];
+    if (block == 0) {
+        levelRows_.resize(levelRows_.size() + kLevelsPerPupil, 0);
+        block = static_cast<qint32>(levelRows_.size() / kLevelsPerPupil);
+    }
+    qint32& index = levelRows_[static_cast<size_t>(block - 1) * kLevelsPerPupil + static_cast<size_t>(level)];
     if (index == 0) {
         rows_.push_back(Row{pupilNumber, level, {}});
         index = static_cast<qint32>(rows_.size());
@@ -279,11 +292,12 @@ std::vector<MistakeTally> MistakeCounts::PupilLevels(int pupilNumber, const QDat
                                                      int levels) const
 {
     std::vector<MistakeTally> out(static_cast<size_t>(std::max(levels, 0)) + 1, MistakeTally{});
-    if (pupilNumber < 0 || pupilNumber > kMistakeLastPupil || rowIndex_.empty())
+    const qint32* rows = RowsOfPupil(pupilNumber);
+    if (!rows)
         return out;
     const auto [from, to] = Span(first, last);
     for (int level = 0; level <= std::min(levels, kMistakeLastLevel); ++level) {
-        const qint32 index = rowIndex_[static_cast<size_t>(pupilNumber) * kLevelsPerPupil + static_cast<size_t>(level)];
+        const qint32 index = rows[level];
         if (index == 0)
             continue;
         for (const Day& d : rows_[static_cast<size_t>(index - 1)].days) {

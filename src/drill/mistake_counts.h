@@ -110,7 +110,11 @@ private:
     void Count(Row& row, qint32 day, int kindIndex);
 
     std::vector<Row> rows_;
-    std::vector<qint32> rowIndex_;  // pupil * (kMistakeLastLevel + 1) + level -> row + 1, 0 for none
+    // Row of a pupil and level: the pupil's block of levels (its number + 1, 0 for none), then the
+    // row + 1 in the block (0 for none). Blocks only for the pupils seen keep a small log small.
+    const qint32* RowsOfPupil(int pupilNumber) const;
+    std::vector<qint32> pupilBlock_;
+    std::vector<qint32> levelRows_;
     std::vector<Name> names_;       // by pupil number
     int damaged_ = 0;
     qint64 mistakes_ = 0;

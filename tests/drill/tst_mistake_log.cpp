@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,24 @@ int RunChild()
         }
     }
     return 0;
+}
+
+// The child side of a full disk: the file may grow by KETAWAZA_MISTAKE_ROOM bytes more, then
+// one record is appended. The program ignores SIGXFSZ, so the write fails instead of killing it.
+// Exits 0 when the append failed and said so, 1 when it claimed success.
+int RunFullDiskChild()
+{
+    const QString path = qEnvironmentVariable("KETAWAZA_MISTAKE_FILE");
+    const qint64 room = qEnvironmentVariableIntValue("KETAWAZA_MISTAKE_ROOM");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(QFileInfo(path).size() + room), rlim_t(QFileInfo(path).size() + room)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    const Status s = AppendMistakeRecord(path, Record(3, u"髙橋 一郎"_s, u"15.98"_s, MistakeKind::Point));
+    if (s.ok())
+        return 1;
+    std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+    return s.error().contains(u"書き込めませんでした"_s) ? 0 : 3;
 }
 
 } // namespace
@@ -269,6 +289,51 @@ private slots:
         QCOMPARE(FileBytes(dir.filePath(u"ミス記録.csv"_s)), QByteArray());
     }
 
+    // A disk that fills up in the middle of a line (a file-size limit makes it real): the part
+    // written is cut back, the log reads as before, and the next line starts on a line of its own.
+    void aFullDiskCutsTheLineBack_data()
+    {
+        QTest::addColumn<int>("room");  // bytes the file may still grow by; -1 for all but the last
+        QTest::newRow("no room at all") << 0;
+        QTest::newRow("room for part of the line") << 17;
+        QTest::newRow("room for all but its line end") << -1;
+    }
+    void aFullDiskCutsTheLineBack()
+    {
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"ミス記録.csv"_s);
+        QVERIFY(AppendMistakeRecord(path, Record(1, u"A"_s, u"1"_s, MistakeKind::Other)).ok());
+        QVERIFY(AppendMistakeRecord(path, Record(2, u"B"_s, u"2"_s, MistakeKind::Digits)).ok());
+        const QByteArray before = FileBytes(path);
+        const QByteArray line = MistakeLogLine(Record(3, u"髙橋 一郎"_s, u"15.98"_s, MistakeKind::Point)).value();
+        if (room < 0)
+            room = static_cast<int>(line.size()) - 1;
+        MistakeLogCache cache;
+        QCOMPARE(cache.Counts(path).Mistakes(), qint64(2));
+
+        ChildProcesses children;
+        QProcess* child = children.Start({{u"KETAWAZA_MISTAKE_FULL_DISK"_s, u"1"_s},
+                                          {u"KETAWAZA_MISTAKE_FILE"_s, path},
+                                          {u"KETAWAZA_MISTAKE_ROOM"_s, QString::number(room)}},
+                                         QProcess::ForwardedErrorChannel);
+        QVERIFY(child->waitForFinished(30000));
+        QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child->exitCode(), 0);
+        QCOMPARE(FileBytes(path), before);
+        QCOMPARE(cache.Counts(path).Mistakes(), qint64(2));
+        QCOMPARE(cache.UnreadLines(), 0);
+
+        QVERIFY(AppendMistakeRecord(path, Record(4, u"C"_s, u"4"_s, MistakeKind::Point)).ok());
+        const auto read = ReadMistakeLog(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read->skippedLines, 0);
+        QCOMPARE(read->records.size(), 3);
+        QCOMPARE(read->records.last().pupilNumber, 4);
+        QCOMPARE(cache.Counts(path).Mistakes(), qint64(3));
+        QCOMPARE(cache.Follower().Restarts(), 0);
+    }
+
     void aLockHeldElsewhereGivesUpInsteadOfWaiting()
     {
         QTemporaryDir dir;
@@ -330,6 +395,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("KETAWAZA_MISTAKE_CHILD"))
         return RunChild();
+    if (qEnvironmentVariableIsSet("KETAWAZA_MISTAKE_FULL_DISK"))
+        return RunFullDiskChild();
     QCoreApplication application(argc, argv);
     TestMistakeLog test;
     QTEST_SET_MAIN_SOURCE_PATH
