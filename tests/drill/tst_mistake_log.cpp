@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,6 +53,24 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The log's bytes in memory, growing as the test appends to them.
+class MemorySource final : public MistakeLogSource {
+public:
+    QByteArray bytes;
+    bool Look(quint64& identity, qint64& length, QString&) override
+    {
+        identity = 1;
+        length = bytes.size();
+        return true;
+    }
+    qint64 ReadAt(qint64 offset, char* buffer, qint64 size, QString&) override
+    {
+        const qint64 n = std::max<qint64>(0, std::min<qint64>(size, bytes.size() - offset));
+        std::memcpy(buffer, bytes.constData() + offset, static_cast<size_t>(n));
+        return n;
+    }
+};
 
 // The child side: appends KETAWAZA_MISTAKE_COUNT records for pupil KETAWAZA_MISTAKE_PUPIL, the
 // typed answer counting up, once the go file appears.
@@ -252,6 +271,40 @@ private slots:
         QCOMPARE(counts.Mistakes(), qint64(6));
         QCOMPARE(counts.PupilLevels(3, {}, {}, 2)[2][0], 1);
         QCOMPARE(counts.PupilLevels(9, {}, {}, 2)[2][1], 1);
+    }
+
+    // The log followed as it grows a byte at a time counts at every step what a whole read of the
+    // same bytes counts: lines split anywhere (inside a CP932 name, between CR and LF), blank,
+    // damaged and overlong lines.
+    void followedByteByByteAsAWholeRead()
+    {
+        QByteArray log;
+        log += MistakeLogLine(Record(12, u"髙橋 一郎"_s, u"1,598"_s, MistakeKind::Partial)).value();
+        log += "\r\n   \r\n\"just a note\"\r\n";
+        log += MistakeLogLine(Record(7, u"山﨑 ｱｲ"_s, u".5"_s, MistakeKind::Point)).value();
+        log += QByteArray(kMistakeLongestLine + 3, 'x') + "\r\n";
+        log += MistakeLogLine(Record(12, u"髙橋 いちろう"_s, u"2"_s, MistakeKind::Digits)).value();
+        log += "#2026-12-12#,\"10:04:31\",10000,\"A\",1,\"1\",\"1\",\"1\",\"Point\"\n";  // no such pupil
+        MemorySource source;
+        MistakeLogFollower follower;
+        QString error;
+        for (char c : log) {
+            source.bytes += c;
+            QVERIFY(follower.Update(source, error));
+            const qsizetype whole = source.bytes.lastIndexOf('\n') + 1;
+            MistakeCounts expected;
+            expected.AddLines(QByteArrayView(source.bytes).first(whole));
+            QCOMPARE(follower.Counts().Flattened(), expected.Flattened());
+            QCOMPARE(follower.Counts().DamagedLines(), expected.DamagedLines());
+            QCOMPARE(follower.TornTail(), !IsBlankMistakeLine(QByteArrayView(source.bytes).sliced(whole)));
+        }
+        QCOMPARE(follower.Counts().Mistakes(), qint64(3));
+        QCOMPARE(follower.Counts().DamagedLines(), 3);
+        QCOMPARE(follower.Counts().PupilName(12), u"髙橋 いちろう"_s);
+        QCOMPARE(follower.Restarts(), 0);
+        // Pupil 12 at level 2 today: one partial product and one typing slip.
+        const QDate day(2026, 12, 12);
+        QCOMPARE(follower.Counts().PupilLevels(12, day, day, 2)[2], (MistakeTally{0, 1, 1, 0, 0}));
     }
 
     void damagedLinesAreSkippedAndNeverSwallowANewOne()

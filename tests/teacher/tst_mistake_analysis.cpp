@@ -128,6 +128,43 @@ private slots:
         QCOMPARE(top5, (QList<MistakeKind>{MistakeKind::None, MistakeKind::None, MistakeKind::Partial}));
     }
 
+    // A pupil's name as last written with the number: a roster correction shows on every level.
+    void nameAsLastWritten()
+    {
+        QList<MistakeRecord> records = Fixture();
+        records << Mistake(3, u"青木 はじめ"_s, 1, 10, MistakeKind::Other);
+        const MistakeAnalysis a = AnalyseMistakes(records, kToday, MistakePeriod::All);
+        QCOMPARE(a.rows.size(), 4);
+        for (const MistakeSummaryRow& row : a.rows)
+            QCOMPARE(row.pupilName, row.pupilNumber == 3 ? u"青木 はじめ"_s : u"髙田 花"_s);
+    }
+
+    // The ends of each period: the seventh and thirtieth day back count, the day before does not.
+    void periodEnds_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("today, yesterday") << int(MistakePeriod::Today) << 1 << false;
+        QTest::newRow("7 days, sixth day back") << int(MistakePeriod::Week) << 6 << true;
+        QTest::newRow("7 days, seventh day back") << int(MistakePeriod::Week) << 7 << false;
+        QTest::newRow("30 days, 29th day back") << int(MistakePeriod::Month) << 29 << true;
+        QTest::newRow("30 days, 30th day back") << int(MistakePeriod::Month) << 30 << false;
+        QTest::newRow("30 days, tomorrow") << int(MistakePeriod::Month) << -1 << false;
+        QTest::newRow("everything, ten years back") << int(MistakePeriod::All) << 3653 << true;
+    }
+    void periodEnds()
+    {
+        QFETCH(int, period);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, counted);
+        const MistakeAnalysis a = AnalyseMistakes({Mistake(9, u"A"_s, 1, daysAgo, MistakeKind::Point)}, kToday,
+                                                  static_cast<MistakePeriod>(period));
+        QCOMPARE(a.school.total, counted ? 1 : 0);
+        QCOMPARE(a.rows.size(), counted ? 1 : 0);
+        QCOMPARE(InMistakePeriod(kToday.addDays(-daysAgo), kToday, static_cast<MistakePeriod>(period)), counted);
+    }
+
     void screenShowsTheCountsAndLeadsBack()
     {
         QTemporaryDir dir;
@@ -161,6 +198,17 @@ private slots:
         QCOMPARE(Text(table, 0, 4), u"3"_s);
         QCOMPARE(Text(table, 0, 5), u"5"_s);
         QCOMPARE(Text(table, 2, 4), u"3"_s);
+        // The bars: the school's scaled by its own largest count (5 typing slips), the pupils' by the
+        // largest of any pupil (4); the breakdown also as the hover text.
+        const auto share = [&](int row, int column) {
+            return table->model()->index(row, column).data(Qt::UserRole + 1).toDouble();
+        };
+        QCOMPARE(share(0, 4), 3.0 / 5);
+        QCOMPARE(share(0, 5), 1.0);
+        QCOMPARE(share(1, 5), 1.0);
+        QCOMPARE(share(3, 6), 2.0 / 4);
+        QCOMPARE(share(3, 4), 0.0);
+        QCOMPARE(table->model()->index(3, 3).data(Qt::ToolTipRole).toString(), u"かけ算 2・たし算 2"_s);
         QVERIFY(form.findChild<QLabel*>(u"LabelStatus"_s)->text().contains(u"ミス記録に書き込めなかった回数: 2回"_s));
 
         QTest::mouseClick(form.findChild<QRadioButton*>(u"OptionPeriod(0)"_s), Qt::LeftButton);
