@@ -201,7 +201,8 @@ void FrmMistakes::BuildControls()
     TableMistakes->verticalHeader()->setDefaultSectionSize(28);
     model_ = new MistakeTableModel(TableMistakes->font(), TableMistakes);
     TableMistakes->setModel(model_);
-    const int widths[] = {156, 50, 50, 278, 88, 88, 88, 88, 88};
+    // 合計 holds seven digits: a school counts over a million mistakes in a few years.
+    const int widths[] = {156, 50, 68, 260, 88, 88, 88, 88, 88};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         TableMistakes->setColumnWidth(c, widths[c]);
     for (int i = 0; i < kMistakeKindCount; ++i)
