@@ -10,9 +10,6 @@
 #include "startup/app_state.h"
 
 #include <QFile>
-#include <QFileInfo>
-
-#include <array>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,8 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kItemsPerLine = 9;
 
 // Text items are written in double quotes; a quote inside one would end it early.
 QString Quoted(QString text)
@@ -39,110 +34,86 @@ QString Failure(const QString& path, const QString& why)
     return u"ミス記録\n%1\nに書き込めませんでした（%2）。"_s.arg(path, why);
 }
 
-// The log is read whole each time the teacher's screen opens, so its lines are taken apart here
-// directly rather than through the general item reader: the same items (quoted text, #date#,
-// numbers), without building a list per line.
-class LineFields {
-public:
-    explicit LineFields(QStringView line) : line_(line) {}
+QString ReadFailure(const QString& path, const QString& why)
+{
+    return u"ミス記録\n%1\nを読めませんでした（%2）。"_s.arg(path, why);
+}
 
-    // The next item, without its quotes and surrounding blanks; false after the last one.
-    bool Next(QStringView& item)
+// The log file as the follower reads it: opened for each look (never held between visits, so
+// another PC may replace it), regular files only, never blocking.
+class FileSource final : public MistakeLogSource {
+public:
+    explicit FileSource(const QString& path) : path_(path) {}
+    ~FileSource() override
     {
-        if (done_)
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool Look(quint64& identity, qint64& length, QString& error) override
+    {
+        if (IsDrivePath(path_)) {
+            error = u"ドライブ名の付いたパスはこのパソコンにはありません"_s;
             return false;
-        while (pos_ < line_.size() && (line_[pos_] == u' ' || line_[pos_] == u'\t'))
-            ++pos_;
-        if (pos_ < line_.size() && line_[pos_] == u'"') {
-            const qsizetype start = ++pos_;
-            while (pos_ < line_.size() && line_[pos_] != u'"')
-                ++pos_;
-            item = line_.mid(start, pos_ - start);
-            while (pos_ < line_.size() && line_[pos_] != u',')
-                ++pos_;
-        } else {
-            const qsizetype start = pos_;
-            while (pos_ < line_.size() && line_[pos_] != u',')
-                ++pos_;
-            item = line_.mid(start, pos_ - start).trimmed();
         }
-        if (pos_ < line_.size())
-            ++pos_;  // the comma
-        else
-            done_ = true;
+        fd_ = OpenDataFile(NativePath(path_), O_RDONLY | O_NONBLOCK);
+        if (fd_ == -ENOENT) {
+            fd_ = -1;
+            identity = 0;
+            length = 0;
+            return true;
+        }
+        if (fd_ < 0) {
+            error = OsErrorText(-fd_);
+            fd_ = -1;
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            error = OsErrorText(errno);
+            return false;
+        }
+        identity = (quint64(st.st_dev) << 40) ^ quint64(st.st_ino);
+        length = st.st_size;
         return true;
     }
 
+    qint64 ReadAt(qint64 offset, char* buffer, qint64 size, QString& error) override
+    {
+        qint64 done = 0;
+        while (fd_ >= 0 && done < size) {
+            const ssize_t n = ::pread(fd_, buffer + done, static_cast<size_t>(size - done), offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = OsErrorText(errno);
+                return -1;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+
 private:
-    QStringView line_;
-    qsizetype pos_ = 0;
-    bool done_ = false;
+    QString path_;
+    int fd_ = -1;
 };
 
-// Digits only, at most nine of them; -1 otherwise.
-int Number(QStringView s)
+MistakeRecord RecordOf(const MistakeLineItems& items)
 {
-    if (s.isEmpty() || s.size() > 9)
-        return -1;
-    int v = 0;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
-
-// "#yyyy-mm-dd#" (a single-digit month or day too, as the other data files allow).
-QDate DateItem(QStringView s)
-{
-    if (s.size() < 7 || s.front() != u'#' || s.back() != u'#')
-        return {};
-    const QStringView body = s.mid(1, s.size() - 2);
-    const qsizetype d1 = body.indexOf(u'-');
-    const qsizetype d2 = d1 < 0 ? -1 : body.indexOf(u'-', d1 + 1);
-    if (d2 < 0)
-        return {};
-    const int y = Number(body.left(d1));
-    const int m = Number(body.mid(d1 + 1, d2 - d1 - 1));
-    const int d = Number(body.mid(d2 + 1));
-    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
-}
-
-// "HH:mm:ss".
-QTime TimeItem(QStringView s)
-{
-    if (s.size() != 8 || s[2] != u':' || s[5] != u':')
-        return {};
-    const int h = Number(s.mid(0, 2));
-    const int m = Number(s.mid(3, 2));
-    const int sec = Number(s.mid(6, 2));
-    return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
-}
-
-bool ParseLine(QStringView line, MistakeRecord& r)
-{
-    std::array<QStringView, kItemsPerLine> items;
-    LineFields fields(line);
-    for (QStringView& item : items) {
-        if (!fields.Next(item))
-            return false;
-    }
-    QStringView extra;
-    if (fields.Next(extra))
-        return false;
-    r.date = DateItem(items[0]);
-    r.time = TimeItem(items[1]);
-    r.pupilNumber = Number(items[2]);
-    r.level = Number(items[4]);
-    if (!r.date.isValid() || !r.time.isValid() || r.pupilNumber < 0 || r.level < 0)
-        return false;
-    r.pupilName = items[3].toString();
-    r.multiplicand = items[5].toString();
-    r.multiplier = items[6].toString();
-    r.typed = items[7].toString();
-    r.kind = MistakeKindFromKey(items[8]);
-    return true;
+    MistakeRecord r;
+    r.date = items.date;
+    r.time = items.time;
+    r.pupilNumber = items.pupilNumber;
+    r.level = items.level;
+    r.pupilName = DecodeCp932(items.pupilName.toByteArray());
+    r.multiplicand = DecodeCp932(items.multiplicand.toByteArray());
+    r.multiplier = DecodeCp932(items.multiplier.toByteArray());
+    r.typed = DecodeCp932(items.typed.toByteArray());
+    r.kind = MistakeKindOfKey(items.kindKey);
+    return r;
 }
 
 } // namespace
@@ -226,25 +197,24 @@ Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int
 MistakeLogContents ParseMistakeLog(const QByteArray& bytes)
 {
     MistakeLogContents out;
-    const QString text = DecodeCp932(bytes);
-    const QStringView all(text);
     out.records.reserve(bytes.count('\n'));
+    const QByteArrayView all(bytes);
     qsizetype start = 0;
     while (start < all.size()) {
-        qsizetype end = all.indexOf(u'\n', start);
+        qsizetype end = all.indexOf('\n', start);
         const bool terminated = end >= 0;
         if (!terminated)
             end = all.size();
-        QStringView line = all.mid(start, end - start);
-        if (line.endsWith(u'\r'))
+        QByteArrayView line = all.sliced(start, end - start);
+        if (line.endsWith('\r'))
             line.chop(1);
         start = end + 1;
-        if (line.trimmed().isEmpty())
+        if (line.size() <= kMistakeLongestLine && IsBlankMistakeLine(line))
             continue;
-        MistakeRecord r;
+        MistakeLineItems items;
         // A last line without its line end was cut short while it was written.
-        if (terminated && ParseLine(line, r))
-            out.records.append(std::move(r));
+        if (terminated && SplitMistakeLine(line, items))
+            out.records.append(RecordOf(items));
         else
             ++out.skippedLines;
     }
@@ -261,19 +231,16 @@ Result<MistakeLogContents> ReadMistakeLog(const QString& path)
     return ParseMistakeLog(bytes.value());
 }
 
-const QList<MistakeRecord>& MistakeLogCache::Records(const QString& path)
+const MistakeCounts& MistakeLogCache::Counts(const QString& path)
 {
-    const QFileInfo info(NativePath(path));
-    const qint64 size = info.exists() ? info.size() : -1;
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    if (path == path_ && size == size_ && modified == modified_)
-        return records_;
-    path_ = path;
-    size_ = size;
-    modified_ = modified;
-    const auto read = ReadMistakeLog(path);
-    records_ = read.ok() ? read->records : QList<MistakeRecord>();
-    return records_;
+    if (path != path_) {
+        follower_.Reset();
+        path_ = path;
+    }
+    FileSource source(path);
+    QString error;
+    error_ = follower_.Update(source, error) ? QString() : ReadFailure(path, error);
+    return follower_.Counts();
 }
 
 void LogMistake(AppState& app, const Problem& problem, const QString& typed, MistakeKind kind)

@@ -1,9 +1,11 @@
 #pragma once
 #include "common/result.h"
+#include "drill/mistake_counts.h"
 #include "drill/mistake_diagnosis.h"
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QList>
 #include <QString>
 
@@ -53,20 +55,24 @@ MistakeLogContents ParseMistakeLog(const QByteArray& bytes);
 // Reads the file; a file that does not exist yet holds no records.
 Result<MistakeLogContents> ReadMistakeLog(const QString& path);
 
-// The records of the log as last read, read again only when the file's size or modification time
-// has changed: every visit to a pupil's page shows them, and the log only grows in between. One
-// is kept for the whole program, so a new visit does not read an unchanged log again.
+// The log's counts for the screens, brought up to date on every look: only what was appended
+// since the last look is read, so a visit to a pupil's page costs the new lines, not the whole
+// log. One is kept for the whole program (the pupil's page and the teacher's "ミス分析" share it).
 class MistakeLogCache {
 public:
-    // The records of the file at `path`; a missing or unreadable file holds none (the lines they
-    // feed never stand in a pupil's way).
-    const QList<MistakeRecord>& Records(const QString& path);
+    // The counts of the file at `path`; a missing file holds none. When the file cannot be read
+    // the counts stay as last read and ReadError() says why (the lines they feed never stand in a
+    // pupil's way).
+    const MistakeCounts& Counts(const QString& path);
+    const QString& ReadError() const { return error_; }
+    // Lines that could not be read, a torn last line included.
+    int UnreadLines() const { return follower_.UnreadLines(); }
+    const MistakeLogFollower& Follower() const { return follower_; }
 
 private:
     QString path_;
-    qint64 size_ = -2;
-    QDateTime modified_;
-    QList<MistakeRecord> records_;
+    MistakeLogFollower follower_;
+    QString error_;
 };
 
 // The drill's hook: appends the wrong answer and, when that fails, counts the failure in AppState

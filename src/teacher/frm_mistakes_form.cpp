@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -50,15 +51,95 @@ private:
     int kind_;
 };
 
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
-}
-
 } // namespace
+
+// The list's lines kept as the analysis gives them (numbers and the pupil's shared name); a line's
+// texts are made when the view asks for them, so a school of thousands of pupils costs the lines
+// on screen.
+class MistakeTableModel final : public QAbstractTableModel {
+public:
+    MistakeTableModel(const QFont& font, QObject* parent) : QAbstractTableModel(parent), bold_(font)
+    {
+        bold_.setBold(true);
+        headers_ = {u"名前"_s, u"レベル"_s, u"合計"_s, u"多い順"_s};
+        for (MistakeKind k : kMistakeKinds)
+            headers_ << MistakeKindName(k);
+    }
+
+    void SetAnalysis(const MistakeAnalysis* analysis)
+    {
+        beginResetModel();
+        analysis_ = analysis;
+        largest_ = std::max(1, analysis->largestCount);
+        schoolLargest_ = std::max(1, *std::max_element(analysis->school.counts.begin(), analysis->school.counts.end()));
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !analysis_ ? 0 : static_cast<int>(analysis_->rows.size()) + 1;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
+            return headers_[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!analysis_ || !index.isValid() || index.row() >= rowCount())
+            return {};
+        // The school's line first, then the pupils.
+        const bool school = index.row() == 0;
+        const MistakeSummaryRow& row = school ? analysis_->school : analysis_->rows[index.row() - 1];
+        const int column = index.column();
+        const int kind = column - kFirstBarColumn;
+        switch (role) {
+        case Qt::DisplayRole:
+            switch (column) {
+            case 0: return MistakeRowName(row);
+            case 1: return MistakeRowLevel(row);
+            case 2: return QString::number(row.total);
+            case 3: return MistakeRowBreakdown(row);
+            default: return QString::number(row.counts[static_cast<size_t>(kind)]);
+            }
+        case Qt::ToolTipRole:
+            return column == 3 ? QVariant(MistakeRowBreakdown(row)) : QVariant();
+        case Qt::TextAlignmentRole:
+            if (column == 1)
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+            return QVariant::fromValue(column == 0 || column == 3 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                  : Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return QBrush(school ? Rgb(0xFFF0C0) : Rgb(0xFFFFFF));
+        case Qt::FontRole:
+            return school ? QVariant(bold_) : QVariant();
+        case kBarShareRole:
+            if (kind < 0)
+                return {};
+            // The school's line counts everyone: its bars are scaled by its own largest count.
+            return static_cast<double>(row.counts[static_cast<size_t>(kind)]) / (school ? schoolLargest_ : largest_);
+        default:
+            return {};
+        }
+    }
+
+private:
+    const MistakeAnalysis* analysis_ = nullptr;
+    QStringList headers_;
+    QFont bold_;
+    int largest_ = 1;
+    int schoolLargest_ = 1;
+};
+
 
 FrmMistakes::FrmMistakes(AppState& app, Navigator& navigator, QWidget* parent)
     : QWidget(parent), app_(app), navigator_(navigator)
@@ -110,7 +191,7 @@ void FrmMistakes::BuildControls()
     Command1->setGeometry(kScreenWidth - 16 - 120, 10, 120, 40);
     connect(Command1, &QPushButton::clicked, this, &FrmMistakes::Command1_Click);
 
-    TableMistakes = new QTableWidget(Picture1);
+    TableMistakes = new QTableView(Picture1);
     TableMistakes->setObjectName(u"TableMistakes"_s);
     TableMistakes->setFont(GothicFont(11));
     TableMistakes->setFocusPolicy(Qt::NoFocus);
@@ -118,12 +199,10 @@ void FrmMistakes::BuildControls()
     TableMistakes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TableMistakes->verticalHeader()->hide();
     TableMistakes->verticalHeader()->setDefaultSectionSize(28);
-    QStringList headers = {u"名前"_s, u"レベル"_s, u"合計"_s, u"多い順"_s};
-    for (MistakeKind k : kMistakeKinds)
-        headers << MistakeKindName(k);
-    TableMistakes->setColumnCount(static_cast<int>(headers.size()));
-    TableMistakes->setHorizontalHeaderLabels(headers);
-    const int widths[] = {156, 50, 50, 278, 88, 88, 88, 88, 88};
+    model_ = new MistakeTableModel(TableMistakes->font(), TableMistakes);
+    TableMistakes->setModel(model_);
+    // 合計 holds seven digits: a school counts over a million mistakes in a few years.
+    const int widths[] = {156, 50, 68, 260, 88, 88, 88, 88, 88};
     for (int c = 0; c < static_cast<int>(std::size(widths)); ++c)
         TableMistakes->setColumnWidth(c, widths[c]);
     for (int i = 0; i < kMistakeKindCount; ++i)
@@ -141,14 +220,6 @@ void FrmMistakes::FormActivate()
 {
     CentreInParent(Picture1);
     setFocus(Qt::ActiveWindowFocusReason);
-    const auto read = ReadMistakeLog(MistakeLogPath(app_));
-    if (read.ok()) {
-        log_ = read.value();
-        readError_.clear();
-    } else {
-        log_ = {};
-        readError_ = read.error();
-    }
     ShowAnalysis();
 }
 
@@ -163,46 +234,18 @@ void FrmMistakes::OptionPeriod_Click(int index)
 
 void FrmMistakes::ShowAnalysis()
 {
-    analysis_ = AnalyseMistakes(log_.records, app_.clock->Today(), period_);
-    TableMistakes->setUpdatesEnabled(false);
-    TableMistakes->clearContents();
-    TableMistakes->setRowCount(static_cast<int>(analysis_.rows.size()) + 1);
-    const int largest = std::max(1, analysis_.largestCount);
-    const auto fill = [&](int r, const MistakeSummaryRow& row, bool school) {
-        const QBrush background(school ? Rgb(0xFFF0C0) : Rgb(0xFFFFFF));
-        QList<QTableWidgetItem*> cells = {Cell(MistakeRowName(row)), Cell(MistakeRowLevel(row), Qt::AlignCenter),
-                                          Cell(QString::number(row.total), Qt::AlignRight | Qt::AlignVCenter),
-                                          Cell(MistakeRowBreakdown(row))};
-        cells[3]->setToolTip(cells[3]->text());
-        for (int i = 0; i < kMistakeKindCount; ++i) {
-            const int n = row.counts[static_cast<size_t>(i)];
-            QTableWidgetItem* bar = Cell(QString::number(n), Qt::AlignRight | Qt::AlignVCenter);
-            // The school's line counts everyone: its bars are scaled by its own largest count.
-            const int scale = school ? std::max(1, *std::max_element(row.counts.begin(), row.counts.end())) : largest;
-            bar->setData(kBarShareRole, static_cast<double>(n) / scale);
-            cells << bar;
-        }
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            cells[c]->setBackground(background);
-            if (school) {
-                QFont f = TableMistakes->font();
-                f.setBold(true);
-                cells[c]->setFont(f);
-            }
-            TableMistakes->setItem(r, c, cells[c]);
-        }
-    };
-    fill(0, analysis_.school, true);
-    for (int r = 0; r < static_cast<int>(analysis_.rows.size()); ++r)
-        fill(r + 1, analysis_.rows[r], false);
-    TableMistakes->setUpdatesEnabled(true);
+    const MistakeCounts& counts = app_.mistakeLog.Counts(MistakeLogPath(app_));
+    readError_ = app_.mistakeLog.ReadError();
+    unreadLines_ = app_.mistakeLog.UnreadLines();
+    analysis_ = AnalyseMistakes(counts, app_.clock->Today(), period_);
+    model_->SetAnalysis(&analysis_);
 
     QStringList status;
     if (!readError_.isEmpty())
         status << readError_;
     status << u"この期間のミス: "_s + QString::number(analysis_.school.total) + u"件"_s;
-    if (log_.skippedLines > 0)
-        status << u"読めなかった行: "_s + QString::number(log_.skippedLines) + u"行"_s;
+    if (unreadLines_ > 0)
+        status << u"読めなかった行: "_s + QString::number(unreadLines_) + u"行"_s;
     if (const QString failures = MistakeLogFailureText(app_.mistakeLogFailures); !failures.isEmpty())
         status << failures;
     LabelStatus->setText(status.join(u"　"_s));

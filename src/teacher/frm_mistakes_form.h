@@ -9,12 +9,14 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class MistakeTableModel;
 struct AppState;
 
 // The teacher's "ミス分析" screen: for each pupil and level the wrong answers of a chosen period by
 // diagnosis, with a bar per diagnosis and a line for the whole school. The counting lives in
-// AnalyseMistakes; this form reads the log, lays out the list and paints the bars. "戻る", Esc and
+// AnalyseMistakes over the program's one follower of the log; this form lays out the list (a model
+// whose line texts are made only for the lines on screen) and paints the bars. "戻る", Esc and
 // the window's close all lead back to the teacher's page.
 class FrmMistakes final : public QWidget, public ActivatableForm {
     Q_OBJECT
@@ -22,7 +24,8 @@ public:
     explicit FrmMistakes(AppState& app, Navigator& navigator, QWidget* parent = nullptr);
     ~FrmMistakes() override;
 
-    // Reads the log afresh each time the screen comes to the front.
+    // Brings the log's counts up to date (only new lines are read) each time the screen comes to
+    // the front.
     void FormActivate() override;
     void OptionPeriod_Click(int index);
     void Command1_Click();
@@ -40,8 +43,8 @@ private:
 
     AppState& app_;
     Navigator& navigator_;
-    MistakeLogContents log_;
     QString readError_;
+    int unreadLines_ = 0;
     MistakePeriod period_ = MistakePeriod::Month;
     MistakeAnalysis analysis_;
     bool leaving_ = false;
@@ -50,6 +53,7 @@ private:
     QLabel* Label1 = nullptr;
     std::vector<QRadioButton*> OptionPeriod;
     QPushButton* Command1 = nullptr;
-    QTableWidget* TableMistakes = nullptr;
+    QTableView* TableMistakes = nullptr;
+    MistakeTableModel* model_ = nullptr;
     QLabel* LabelStatus = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "teacher/mistake_analysis.h"
 
-#include <QHash>
 
 #include <algorithm>
 
@@ -24,11 +23,12 @@ int CountOf(const MistakeSummaryRow& row, MistakeKind kind)
     return i < 0 ? 0 : row.counts[static_cast<size_t>(i)];
 }
 
-void Add(MistakeSummaryRow& row, MistakeKind kind)
+MistakeCounts CountsOf(const QList<MistakeRecord>& records)
 {
-    const int i = MistakeKindIndex(kind);
-    ++row.counts[static_cast<size_t>(i < 0 ? kMistakeKindCount - 1 : i)];
-    ++row.total;
+    MistakeCounts counts;
+    for (const MistakeRecord& r : records)
+        counts.Add(r.pupilNumber, r.level, r.date, r.kind, r.pupilName);
+    return counts;
 }
 
 } // namespace
@@ -61,31 +61,39 @@ QList<MistakeKind> MistakeSummaryRow::KindsByFrequency() const
     return kinds;
 }
 
-MistakeAnalysis AnalyseMistakes(const QList<MistakeRecord>& records, const QDate& today, MistakePeriod period)
+std::pair<QDate, QDate> MistakePeriodSpan(const QDate& today, MistakePeriod period)
+{
+    switch (period) {
+    case MistakePeriod::Today: return {today, today};
+    case MistakePeriod::Week: return {today.addDays(-6), today};
+    case MistakePeriod::Month: return {today.addDays(-29), today};
+    case MistakePeriod::All: break;
+    }
+    return {};
+}
+
+MistakeAnalysis AnalyseMistakes(const MistakeCounts& counts, const QDate& today, MistakePeriod period)
 {
     MistakeAnalysis out;
-    QHash<qint64, qsizetype> rowOf;
-    for (const MistakeRecord& r : records) {
-        if (!InMistakePeriod(r.date, today, period))
-            continue;
-        const qint64 key = qint64(r.pupilNumber) * 1000 + r.level;
-        auto it = rowOf.find(key);
-        if (it == rowOf.end()) {
-            MistakeSummaryRow row;
-            row.pupilNumber = r.pupilNumber;
-            row.level = r.level;
-            out.rows.append(row);
-            it = rowOf.insert(key, out.rows.size() - 1);
-        }
-        MistakeSummaryRow& row = out.rows[*it];
+    const auto [first, last] = MistakePeriodSpan(today, period);
+    const std::vector<MistakeRowTally> tallies = counts.Rows(first, last);
+    out.rows.reserve(static_cast<qsizetype>(tallies.size()));
+    for (const MistakeRowTally& t : tallies) {
+        MistakeSummaryRow row;
+        row.pupilNumber = t.pupilNumber;
+        row.level = t.level;
         // The name as last written: a roster correction shows at once.
-        row.pupilName = r.pupilName;
-        Add(row, r.kind);
-        Add(out.school, r.kind);
-    }
-    for (MistakeSummaryRow& row : out.rows) {
+        row.pupilName = counts.PupilName(t.pupilNumber);
+        row.counts = t.counts;
+        for (int i = 0; i < kMistakeKindCount; ++i) {
+            const int n = t.counts[static_cast<size_t>(i)];
+            row.total += n;
+            out.school.counts[static_cast<size_t>(i)] += n;
+            out.school.total += n;
+            out.largestCount = std::max(out.largestCount, n);
+        }
         row.top = TopOf(row.counts);
-        out.largestCount = std::max(out.largestCount, *std::max_element(row.counts.begin(), row.counts.end()));
+        out.rows.append(std::move(row));
     }
     out.school.top = TopOf(out.school.counts);
     std::sort(out.rows.begin(), out.rows.end(), [](const MistakeSummaryRow& a, const MistakeSummaryRow& b) {
@@ -100,6 +108,11 @@ MistakeAnalysis AnalyseMistakes(const QList<MistakeRecord>& records, const QDate
         return a.level < b.level;
     });
     return out;
+}
+
+MistakeAnalysis AnalyseMistakes(const QList<MistakeRecord>& records, const QDate& today, MistakePeriod period)
+{
+    return AnalyseMistakes(CountsOf(records), today, period);
 }
 
 QString MistakeRowName(const MistakeSummaryRow& row)
@@ -122,22 +135,20 @@ QString MistakeRowBreakdown(const MistakeSummaryRow& row)
     return parts.join(u"・"_s);
 }
 
+QList<MistakeKind> PupilTopMistakes(const MistakeCounts& counts, int pupilNumber, const QDate& today, int levels)
+{
+    const auto [first, last] = MistakePeriodSpan(today, MistakePeriod::Month);
+    QList<MistakeKind> top;
+    top.reserve(levels + 1);
+    for (const MistakeTally& c : counts.PupilLevels(pupilNumber, first, last, levels))
+        top.append(TopOf(c));
+    return top;
+}
+
 QList<MistakeKind> PupilTopMistakes(const QList<MistakeRecord>& records, int pupilNumber, const QDate& today,
                                     int levels)
 {
-    QList<std::array<int, kMistakeKindCount>> counts(levels + 1);
-    for (const MistakeRecord& r : records) {
-        if (r.pupilNumber != pupilNumber || r.level < 0 || r.level > levels
-            || !InMistakePeriod(r.date, today, MistakePeriod::Month))
-            continue;
-        const int i = MistakeKindIndex(r.kind);
-        ++counts[r.level][static_cast<size_t>(i < 0 ? kMistakeKindCount - 1 : i)];
-    }
-    QList<MistakeKind> top;
-    top.reserve(levels + 1);
-    for (const auto& c : counts)
-        top.append(TopOf(c));
-    return top;
+    return PupilTopMistakes(CountsOf(records), pupilNumber, today, levels);
 }
 
 QString MistakeLogFailureText(int failures)

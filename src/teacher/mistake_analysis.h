@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 // The periods the teacher can look back over.
 enum class MistakePeriod { Today, Week, Month, All };
@@ -22,7 +23,7 @@ bool InMistakePeriod(const QDate& date, const QDate& today, MistakePeriod period
 // the order of kMistakeKinds.
 struct MistakeSummaryRow {
     int pupilNumber = 0;   // 0 for the whole school
-    QString pupilName;     // as last written in the log
+    QString pupilName;     // as last written in the log with the pupil's number
     int level = 0;         // 0 for the whole school
     std::array<int, kMistakeKindCount> counts{};
     int total = 0;
@@ -40,6 +41,11 @@ struct MistakeAnalysis {
     int largestCount = 0;
 };
 
+// The first and last day of the period that ends today (an invalid first day for everything).
+std::pair<QDate, QDate> MistakePeriodSpan(const QDate& today, MistakePeriod period);
+
+MistakeAnalysis AnalyseMistakes(const MistakeCounts& counts, const QDate& today, MistakePeriod period);
+// The same over records in memory (counted first).
 MistakeAnalysis AnalyseMistakes(const QList<MistakeRecord>& records, const QDate& today, MistakePeriod period);
 
 // Texts of the teacher's list.
@@ -50,6 +56,7 @@ QString MistakeRowBreakdown(const MistakeSummaryRow& row);
 
 // The pupil's most frequent diagnosis per level over the last 30 days (None where there is none),
 // indexed by level 0..levels. The pupil's page shows it in the words of the drill.
+QList<MistakeKind> PupilTopMistakes(const MistakeCounts& counts, int pupilNumber, const QDate& today, int levels);
 QList<MistakeKind> PupilTopMistakes(const QList<MistakeRecord>& records, int pupilNumber, const QDate& today,
                                     int levels);
 

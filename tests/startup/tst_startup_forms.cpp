@@ -7,7 +7,11 @@
 #include "startup/basefrm_form.h"
 #include "startup/firstfrm_form.h"
 #include "startup/frmver_form.h"
+#include "app/all_forms_gui.h"
 #include "app/form_host_gui.h"
+#include "common/cp932.h"
+#include "drill/main_frm_form.h"
+#include "selection/namesel_form.h"
 #include "startup/season.h"
 #include "support/fake_navigator.h"
 #include "support/fakes.h"
@@ -16,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -155,22 +161,31 @@ private slots:
         QTRY_VERIFY(splash.isNull());
     }
 
-    // Without the name screen's own form the host shows a window with the program's title.
+    // The splash hands over to the program's own name screen, built by the host as the program
+    // registers it, listing the roster.
     void splashThroughHostShowsNameScreen()
     {
         DataTreeFixture tree;
         QVERIFY(tree.Build());
+        QVERIFY(WriteCp932(tree.dataRoot() + u"新名簿.txt"_s,
+                           u"1,1990,0,0,\"先生\",0,\"\",\"\"\n12,2015,0,0,\"山田花子\",0,\"\",\"\"\n"_s));
         Rig rig;
         FormHost host(*rig.app);
+        RegisterProgramForms(host);
         auto* splash = new Firstfrm(*rig.app, host, tree.programFolder());
         splash->FormLoad();
         QTRY_VERIFY(host.LoadedForm(FormId::NameSelection) != nullptr);
-        QWidget* form = host.LoadedForm(FormId::NameSelection);
+        auto* form = qobject_cast<namesel*>(host.LoadedForm(FormId::NameSelection));
+        QVERIFY(form);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->objectName(), u"namesel"_s);
-        auto* title = form->findChild<QLabel*>(u"PlaceholderTitle"_s);
-        QVERIFY(title);
-        QCOMPARE(title->text(), u"ケタワザ筆算"_s);
+        auto* list = form->findChild<QListWidget*>(u"List1"_s);
+        QVERIFY(list);
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        QVERIFY2(names.join(u'|').contains(u"山田花子"_s), qPrintable(names.join(u'|')));
+        QCOMPARE(form->focusWidget(), list);
+        QVERIFY(rig.shell.messages.isEmpty());
     }
 
     void hostBuildsActivatesAndUnloads()
@@ -207,10 +222,21 @@ private slots:
         QCOMPARE(built, 2);
     }
 
+    // A new run starts from a clean state on the program's own drill screen, with its first problem.
     void startDrillRunResetsTheRun()
     {
         Rig rig;
+        QTemporaryDir dir;
+        rig.app->paths.dataFolder = dir.path() + u"/"_s;
+        rig.app->pupilId = 12;
+        rig.app->pupilName = u"山田花子"_s;
+        rig.app->currentLevel = 1;
+        rig.app->levelNames[1] = u"レベル１"_s;
+        rig.app->criteria[1].targetTime = 40;
+        rig.app->criteria[1].lowestPassTime = 60;
+        rig.random.fallback = 0.37;
         FormHost host(*rig.app);
+        RegisterProgramForms(host);
         rig.app->runFinished = 1;
         rig.app->runFinishing = 1;
         rig.app->answerBusy = 1;
@@ -224,8 +250,19 @@ private slots:
         QCOMPARE(rig.app->plusKeyState, 0);
         QCOMPARE(rig.app->correctCount, 0);
         QCOMPARE(rig.app->timeUp, 0);
-        QVERIFY(host.LoadedForm(FormId::Drill));
-        QVERIFY(host.LoadedForm(FormId::Drill)->isVisible());
+        auto* drill = qobject_cast<MainFrm*>(host.LoadedForm(FormId::Drill));
+        QVERIFY(drill);
+        QVERIFY(drill->isVisible());
+        // The first problem is up: both factors shown, and the pupil types into an empty answer.
+        auto* first = drill->findChild<QLabel*>(u"Label1(0)"_s);
+        auto* second = drill->findChild<QLabel*>(u"Label1(1)"_s);
+        auto* answer = drill->findChild<QLabel*>(u"inputLabel"_s);
+        QVERIFY(first && second && answer);
+        // 4.3 x 4.3 from the scripted draws, in place of the design-time digits.
+        QVERIFY2(first->text().contains(u"43"_s), qPrintable(first->text()));
+        QVERIFY2(second->text().contains(u"43"_s), qPrintable(second->text()));
+        QVERIFY(answer->text().isEmpty());
+        host.UnloadDrill();
     }
 
     void waitingForm()

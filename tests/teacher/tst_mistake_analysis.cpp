@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +61,11 @@ QStringList Rows(const MistakeAnalysis& a)
     for (const MistakeSummaryRow& r : a.rows)
         rows << u"%1:%2 %3 %4"_s.arg(r.pupilNumber).arg(r.level).arg(MistakeKindKey(r.top)).arg(r.total);
     return rows;
+}
+
+QString Text(const QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
 }
 
 QList<int> Counts(const MistakeSummaryRow& r)
@@ -123,6 +128,43 @@ private slots:
         QCOMPARE(top5, (QList<MistakeKind>{MistakeKind::None, MistakeKind::None, MistakeKind::Partial}));
     }
 
+    // A pupil's name as last written with the number: a roster correction shows on every level.
+    void nameAsLastWritten()
+    {
+        QList<MistakeRecord> records = Fixture();
+        records << Mistake(3, u"青木 はじめ"_s, 1, 10, MistakeKind::Other);
+        const MistakeAnalysis a = AnalyseMistakes(records, kToday, MistakePeriod::All);
+        QCOMPARE(a.rows.size(), 4);
+        for (const MistakeSummaryRow& row : a.rows)
+            QCOMPARE(row.pupilName, row.pupilNumber == 3 ? u"青木 はじめ"_s : u"髙田 花"_s);
+    }
+
+    // The ends of each period: the seventh and thirtieth day back count, the day before does not.
+    void periodEnds_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("today, yesterday") << int(MistakePeriod::Today) << 1 << false;
+        QTest::newRow("7 days, sixth day back") << int(MistakePeriod::Week) << 6 << true;
+        QTest::newRow("7 days, seventh day back") << int(MistakePeriod::Week) << 7 << false;
+        QTest::newRow("30 days, 29th day back") << int(MistakePeriod::Month) << 29 << true;
+        QTest::newRow("30 days, 30th day back") << int(MistakePeriod::Month) << 30 << false;
+        QTest::newRow("30 days, tomorrow") << int(MistakePeriod::Month) << -1 << false;
+        QTest::newRow("everything, ten years back") << int(MistakePeriod::All) << 3653 << true;
+    }
+    void periodEnds()
+    {
+        QFETCH(int, period);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, counted);
+        const MistakeAnalysis a = AnalyseMistakes({Mistake(9, u"A"_s, 1, daysAgo, MistakeKind::Point)}, kToday,
+                                                  static_cast<MistakePeriod>(period));
+        QCOMPARE(a.school.total, counted ? 1 : 0);
+        QCOMPARE(a.rows.size(), counted ? 1 : 0);
+        QCOMPARE(InMistakePeriod(kToday.addDays(-daysAgo), kToday, static_cast<MistakePeriod>(period)), counted);
+    }
+
     void screenShowsTheCountsAndLeadsBack()
     {
         QTemporaryDir dir;
@@ -139,32 +181,43 @@ private slots:
         form.show();
         form.FormActivate();
 
-        auto* table = form.findChild<QTableWidget*>(u"TableMistakes"_s);
+        auto* table = form.findChild<QTableView*>(u"TableMistakes"_s);
         QVERIFY(table);
         QCOMPARE(form.windowTitle(), u"ミス分析"_s);
         // Thirty days at first: the school's line, then the pupils.
-        QCOMPARE(table->rowCount(), 4);
-        QCOMPARE(table->item(0, 0)->text(), u"学校全体"_s);
-        QCOMPARE(table->item(0, 2)->text(), u"12"_s);
-        QCOMPARE(table->item(1, 0)->text(), u"3:青木 一"_s);
-        QCOMPARE(table->item(1, 1)->text(), u"2"_s);
-        QCOMPARE(table->item(1, 3)->text(), u"打ちまちがい 4"_s);
-        QCOMPARE(table->item(3, 0)->text(), u"5:髙田 花"_s);
-        QCOMPARE(table->item(3, 3)->text(), u"かけ算 2・たし算 2"_s);
+        QCOMPARE(table->model()->rowCount(), 4);
+        QCOMPARE(Text(table, 0, 0), u"学校全体"_s);
+        QCOMPARE(Text(table, 0, 2), u"12"_s);
+        QCOMPARE(Text(table, 1, 0), u"3:青木 一"_s);
+        QCOMPARE(Text(table, 1, 1), u"2"_s);
+        QCOMPARE(Text(table, 1, 3), u"打ちまちがい 4"_s);
+        QCOMPARE(Text(table, 3, 0), u"5:髙田 花"_s);
+        QCOMPARE(Text(table, 3, 3), u"かけ算 2・たし算 2"_s);
         // A bar per diagnosis: the counts under the headings of the diagnoses.
-        QCOMPARE(table->horizontalHeaderItem(4)->text(), u"小数点"_s);
-        QCOMPARE(table->item(0, 4)->text(), u"3"_s);
-        QCOMPARE(table->item(0, 5)->text(), u"5"_s);
-        QCOMPARE(table->item(2, 4)->text(), u"3"_s);
+        QCOMPARE(table->model()->headerData(4, Qt::Horizontal).toString(), u"小数点"_s);
+        QCOMPARE(Text(table, 0, 4), u"3"_s);
+        QCOMPARE(Text(table, 0, 5), u"5"_s);
+        QCOMPARE(Text(table, 2, 4), u"3"_s);
+        // The bars: the school's scaled by its own largest count (5 typing slips), the pupils' by the
+        // largest of any pupil (4); the breakdown also as the hover text.
+        const auto share = [&](int row, int column) {
+            return table->model()->index(row, column).data(Qt::UserRole + 1).toDouble();
+        };
+        QCOMPARE(share(0, 4), 3.0 / 5);
+        QCOMPARE(share(0, 5), 1.0);
+        QCOMPARE(share(1, 5), 1.0);
+        QCOMPARE(share(3, 6), 2.0 / 4);
+        QCOMPARE(share(3, 4), 0.0);
+        QCOMPARE(table->model()->index(3, 3).data(Qt::ToolTipRole).toString(), u"かけ算 2・たし算 2"_s);
         QVERIFY(form.findChild<QLabel*>(u"LabelStatus"_s)->text().contains(u"ミス記録に書き込めなかった回数: 2回"_s));
 
         QTest::mouseClick(form.findChild<QRadioButton*>(u"OptionPeriod(0)"_s), Qt::LeftButton);
-        QCOMPARE(table->rowCount(), 2);
-        QCOMPARE(table->item(1, 0)->text(), u"3:青木 一"_s);
-        QCOMPARE(table->item(1, 3)->text(), u"小数点 3・打ちまちがい 1"_s);
+        QCOMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(Text(table, 1, 0), u"3:青木 一"_s);
+        QCOMPARE(Text(table, 1, 3), u"小数点 3・打ちまちがい 1"_s);
         QTest::mouseClick(form.findChild<QRadioButton*>(u"OptionPeriod(3)"_s), Qt::LeftButton);
-        QCOMPARE(table->rowCount(), 5);
-        QCOMPARE(table->item(0, 2)->text(), u"14"_s);
+        QCOMPARE(table->model()->rowCount(), 5);
+        QCOMPARE(Text(table, 0, 2), u"14"_s);
 
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(nav.calls, (QStringList{u"ShowHub"_s, u"UnloadMistakeAnalysis"_s}));
@@ -189,7 +242,7 @@ private slots:
         form.show();
         form.FormActivate();
         // No log yet: only the school's line, with nothing in it.
-        QCOMPARE(form.findChild<QTableWidget*>(u"TableMistakes"_s)->rowCount(), 1);
+        QCOMPARE(form.findChild<QTableView*>(u"TableMistakes"_s)->model()->rowCount(), 1);
         if (byClose)
             form.close();
         else
