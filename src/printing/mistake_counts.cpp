@@ -1,17 +1,18 @@
 #include "printing/mistake_counts.h"
 
+#include "drill/mistake_counts.h"
 #include "drill/mistake_log.h"
 #include "startup/app_state.h"
 
 std::array<int, kMistakeKindCount> PupilMistakeCounts(AppState& app, int pupil, const QDate& from, const QDate& to)
 {
+    // The log's counts are kept per level; a sheet or a report leans on the pupil's mistakes over
+    // every level together.
     std::array<int, kMistakeKindCount> counts{};
-    for (const MistakeRecord& r : app.mistakeLog.Records(MistakeLogPath(app))) {
-        if (r.pupilNumber != pupil || r.date < from || r.date > to)
-            continue;
-        const int k = MistakeKindIndex(r.kind);
-        if (k >= 0)
-            ++counts[static_cast<std::size_t>(k)];
+    const MistakeCounts& log = app.mistakeLog.Counts(MistakeLogPath(app));
+    for (const MistakeTally& level : log.PupilLevels(pupil, from, to, kMistakeLastLevel)) {
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            counts[k] += level[k];
     }
     return counts;
 }
