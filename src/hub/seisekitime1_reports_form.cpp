@@ -243,6 +243,10 @@ void seisekitime1::Command3_Click(int index)
     if (index < 1 || index > levels_)
         return;
     const size_t k = static_cast<size_t>(index);
+    // One column's own ranking replaces its part of a range table: the box no longer names what
+    // every list shows.
+    if (!passLines_)
+        Combo2->hide();
     Label9[k]->setText(QStringLiteral("今日"));
     Label10[k]->setText(QStringLiteral("今まで"));
     const RankingKind kind = RankingKindFor(rankingMode, pointsOrder);

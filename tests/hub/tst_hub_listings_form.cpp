@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -296,6 +297,13 @@ private slots:
         QCOMPARE(form->DateRange(), 4);
         QCOMPARE(dates(), year);
         QVERIFY(Find<QRadioButton>(form.get(), u"Option1(3)"_s)->isChecked());
+
+        // A column's own ranking button replaces that column's part of the table: no box.
+        QTest::mouseClick(Find<QPushButton>(form.get(), u"Command3(1)"_s), Qt::LeftButton);
+        QVERIFY(!box->isVisibleTo(form.get()));
+        Click(form.get(), u"Option1(3)"_s);
+        QVERIFY(box->isVisibleTo(form.get()));
+        QCOMPARE(dates(), year);
 
         // Any other listing takes the box away.
         Click(form.get(), u"Option1(1)"_s);
