@@ -195,8 +195,8 @@ private slots:
         auto* list = Find<QListWidget>(form.get(), u"List5(1)"_s);
         for (const QString& name : clicks) {
             // The pupil has looked further down the list before choosing the next listing.
-            if (list->count() > 0)
-                list->scrollToBottom();
+            for (auto* l : form->findChildren<QListWidget*>())
+                l->scrollToBottom();
             Click(form.get(), name);
         }
         QVERIFY(list->isVisible());
@@ -205,6 +205,15 @@ private slots:
         if (viewerLine >= 0) {
             QCOMPARE(ViewerLine(list), viewerLine);
             QVERIFY(LineVisible(list, viewerLine));
+        }
+        // Nobody has run level 2: where it lists anybody, the viewer (first in the roster) leads
+        // and the list opens at its top.
+        auto* second = Find<QListWidget>(form.get(), u"List5(2)"_s);
+        QVERIFY(second->isVisible());
+        if (second->count() > 0) {
+            QCOMPARE(FirstVisibleLine(second), 0);
+            if (viewerLine >= 0)
+                QCOMPARE(ViewerLine(second), 0);
         }
     }
 
