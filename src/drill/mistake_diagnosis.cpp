@@ -223,6 +223,9 @@ MistakeRow PartialSlip(const Problem& p, int places, const Decimal& typed)
     return MistakeRow::None;
 }
 
+// A slip in the carry into one column of the addition: the carry forgotten, the carry counted
+// twice, or a carry written where none comes in. Every column is tried, whether or not a carry
+// comes into it; above the top digit only a carry that is really there can be slipped.
 bool AdditionSlip(const Problem& p, int places, const Decimal& typed)
 {
     const std::int64_t x = p.onesPartialProduct;
@@ -231,12 +234,11 @@ bool AdditionSlip(const Problem& p, int places, const Decimal& typed)
     const AdditionCarries a = AdditionCarriesOf(x, y);
     for (int j = 1; j <= a.columns; ++j) {
         const std::int64_t step = Power10(j);
-        if (a.carry[static_cast<size_t>(j)] == 1) {
-            if (Normalised(sum - step, places) == typed)  // the carry forgotten
-                return true;
-        } else if (j < a.columns && Normalised(sum + step, places) == typed) {  // a carry where none is
+        const bool carried = a.carry[static_cast<size_t>(j)] == 1;
+        if (carried && Normalised(sum - step, places) == typed)  // the carry forgotten
             return true;
-        }
+        if ((carried || j < a.columns) && Normalised(sum + step, places) == typed)  // one carry too many
+            return true;
     }
     return false;
 }
@@ -261,14 +263,16 @@ MistakeDiagnosis DiagnoseAnswer(const Problem& problem, QStringView typed)
     if (!significant.isEmpty() && Significant(t.digits) == significant)
         return {MistakeKind::Point, MistakeRow::None};
 
-    if (IsTypingSlip(FormatDigitString(product, places), places, t.value))
-        return {MistakeKind::Digits, MistakeRow::None};
-
+    // A slip that one step of the working explains is that step's, even when it also reads as a
+    // changed digit: a forgotten carry changes one digit, and calling it a typing slip hides it.
     if (const MistakeRow row = PartialSlip(problem, places, t.value); row != MistakeRow::None)
         return {MistakeKind::Partial, row};
 
     if (AdditionSlip(problem, places, t.value))
         return {MistakeKind::Addition, MistakeRow::None};
+
+    if (IsTypingSlip(FormatDigitString(product, places), places, t.value))
+        return {MistakeKind::Digits, MistakeRow::None};
 
     return {MistakeKind::Other, MistakeRow::None};
 }

@@ -10,7 +10,7 @@ enum class MistakeKind {
     Point,     // right digits, decimal point in the wrong place
     Digits,    // a typing slip: one digit changed, two neighbours swapped, one digit missing or extra
     Partial,   // one partial product was wrong (a carry slip, or the second one not shifted)
-    Addition,  // both partial products right, a carry of their addition forgotten or added
+    Addition,  // both partial products right, a carry of their addition forgotten, doubled or added
     Other,
 };
 
@@ -24,7 +24,7 @@ struct MistakeDiagnosis {
 
 // Diagnoses a typed answer to a problem. The answer is read as the drill reads it (leading blanks,
 // an optional minus, digits and one point; the rest ignored). The checks are tried in the order
-// Point, Digits, Partial, Addition and the first that fits wins; an empty, non-numeric or negative
+// Point, Partial, Addition, Digits and the first that fits wins; an empty, non-numeric or negative
 // answer is Other, and a right answer (in any of its spellings) is None.
 MistakeDiagnosis DiagnoseAnswer(const Problem& problem, QStringView typed);
 
@@ -37,7 +37,8 @@ QString MistakeKindName(MistakeKind kind);
 QString MistakeKindKey(MistakeKind kind);
 MistakeKind MistakeKindFromKey(QStringView key);
 
-// The diagnoses a wrong answer can get, in the order they are tried.
+// The diagnoses a wrong answer can get, in the order the teacher's lists show them (kept as it was
+// when the lists were made: their columns and colours follow it).
 inline constexpr MistakeKind kMistakeKinds[] = {MistakeKind::Point, MistakeKind::Digits, MistakeKind::Partial,
                                                 MistakeKind::Addition, MistakeKind::Other};
 inline constexpr int kMistakeKindCount = 5;

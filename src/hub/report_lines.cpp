@@ -83,10 +83,12 @@ QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool pan
             line += QLatin1Char(' ');
         line += text;
     };
+    // The rank is the last two characters of its number, which for a rank below 10 is the digit
+    // alone ("1", not " 1"); a rank past 99 is kept whole rather than cut to its last two digits.
     if (kind == RankingKind::Time && row.bestSeconds == 99999)
         line += panel ? QLatin1String("---") : QLatin1String("--");
     else
-        pad(QString::number(row.rank), 2);
+        line += QString::number(row.rank);
     line += row.viewer ? viewerMark : GradeMark(row.grade);
     line += NameField(row.pupil);
     if (kind != RankingKind::Time) {

@@ -26,6 +26,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// A new listing starts at its top, whatever the list before it had been scrolled to; then the line
+// asked for (if any) is brought to the top, as far as the list can scroll.
+void ShowFromLine(QListWidget* list, int line)
+{
+    list->scrollToTop();
+    if (line > 0 && line < list->count())
+        list->scrollToItem(list->item(line), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace
+
 void seisekitime1::BuildReportControls()
 {
     // Ranking choices: the display mode and, within it, what the lists show.
@@ -77,6 +90,8 @@ void seisekitime1::BuildReportControls()
     Combo2->addItems(HubDateRanges());
     Combo2->setCurrentIndex(kHubDefaultDateRange - 1);
     dateRange = kHubDefaultDateRange;
+    // The range box is shown only with the table of its range (Command7_Click shows it).
+    Combo2->hide();
 }
 
 QString seisekitime1::GradeGroup() const
@@ -130,8 +145,7 @@ void seisekitime1::FillPendingLists()
         list->setUniformItemSizes(true);
         list->clear();
         list->addItems(p.lines);
-        if (p.scrollToLine >= 0 && p.scrollToLine < list->count())
-            list->scrollToItem(list->item(p.scrollToLine), QAbstractItemView::PositionAtTop);
+        ShowFromLine(list, p.scrollToLine);
         list->clearSelection();
         p = PendingLines{};
     }
@@ -155,6 +169,7 @@ void seisekitime1::Option2_Click(int index)
     ShowWaitOverlay();
     if (suppressOptionEvents)
         return;
+    Combo2->hide();
     if (index == 0 || index == 1) {
         rankingMode = index + 1;
         const OptionCaptions captions = OptionCaptionsForMode(rankingMode);
@@ -236,6 +251,10 @@ void seisekitime1::Command3_Click(int index)
     if (index < 1 || index > levels_)
         return;
     const size_t k = static_cast<size_t>(index);
+    // One column's own ranking replaces its part of a range table: the box no longer names what
+    // every list shows.
+    if (!passLines_)
+        Combo2->hide();
     Label9[k]->setText(QStringLiteral("今日"));
     Label10[k]->setText(QStringLiteral("今まで"));
     const RankingKind kind = RankingKindFor(rankingMode, pointsOrder);
@@ -277,9 +296,16 @@ void seisekitime1::Combo1_Click()
 
 void seisekitime1::Combo2_Click(int index)
 {
-    if (!Option1[3]->isChecked())
+    // The box is on screen only while the lists hold the table of its range, and a choice in it
+    // always rebuilds that table (an activation of the page keeps the table and the box but
+    // selects another option button). A choice that cannot apply is put back, so that the box
+    // never names a range the lists do not show.
+    if (!Combo2->isVisibleTo(this) || index < 0 || index >= Combo2->count()) {
+        Combo2->setCurrentIndex(dateRange - 1);
         return;
+    }
     dateRange = index + 1;
+    Option1[3]->setChecked(true);
     Option1_Click(3);
 }
 

@@ -28,8 +28,11 @@ QString WithPoint(const QString& digits, int places)
     return s;
 }
 
-// One row of the layout: `text` right-aligned in `columns` digit cells, moved `shift` cells left;
-// the point of `places` decimal places is drawn in the cell of the digit before it.
+// One row of the layout: `text` right-aligned in `columns` digit cells, moved `shift` cells left.
+// Between every two digit cells lies a narrow cell of its own for the decimal point, so the point
+// of `places` decimal places stands between its digits on their line, as the drill's solution draws
+// it: a digit cell holds only its digit and a point cell only the point, so nothing can wrap.
+// Every row has the same cells, which keeps the digit columns under each other.
 QString DigitRow(const QString& sign, const QString& text, int places, int columns, int shift,
                  const QString& hint, const QString& colour = QStringLiteral("#000000"))
 {
@@ -37,28 +40,34 @@ QString DigitRow(const QString& sign, const QString& text, int places, int colum
     const int start = columns - shift - int(text.size());
     for (int i = 0; i < text.size(); ++i) {
         const int at = start + i;
-        if (at < 0 || at >= columns)
-            continue;
-        QString cell = text.at(i);
-        if (places > 0 && i == text.size() - places - 1)
-            cell += QStringLiteral("<span style=\"color:#d00000\">.</span>");
-        cells[at] = cell;
+        if (at >= 0 && at < columns)
+            cells[at] = text.at(i);
     }
+    // The point cell after digit column `pointAfter` (counted from the left), or none.
+    const int pointAfter = places > 0 && places < text.size() ? columns - 1 - shift - places : -1;
     QString row = QStringLiteral("<tr><td align=\"center\" width=\"40\">%1</td>").arg(sign);
-    for (const QString& c : cells)
-        row += QStringLiteral("<td align=\"center\" width=\"40\"><font color=\"%1\">%2</font></td>").arg(colour, c);
+    for (int c = 0; c < columns; ++c) {
+        row += QStringLiteral("<td align=\"center\" width=\"36\"><font color=\"%1\">%2</font></td>").arg(colour, cells[c]);
+        if (c + 1 < columns) {
+            row += QStringLiteral("<td align=\"center\" width=\"12\">");
+            if (c == pointAfter)
+                row += QStringLiteral("<b><font color=\"#d00000\">.</font></b>");
+            row += QStringLiteral("</td>");
+        }
+    }
     row += QStringLiteral("<td width=\"160\"><font size=\"4\" color=\"#0000c0\">&nbsp;%1</font></td></tr>").arg(hint);
     return row;
 }
 
+// A line under the digit columns (and the point cells between them).
 QString Rule(int columns)
 {
-    return QStringLiteral("<tr><td></td><td colspan=\"%1\"><hr/></td><td></td></tr>").arg(columns);
+    return QStringLiteral("<tr><td></td><td colspan=\"%1\"><hr/></td><td></td></tr>").arg(2 * columns - 1);
 }
 
 } // namespace
 
-QString WorkedExampleHtml(int level, const QString& movieName)
+QString WorkedExampleHtml(int level)
 {
     const Problem p = ExampleOf(ProblemKindForLevel(level));
     const int places = p.multiplicandPlaces + p.multiplierPlaces;
@@ -74,9 +83,7 @@ QString WorkedExampleHtml(int level, const QString& movieName)
     const QString answer = WithPoint(p.productText, places);
 
     QString html = QStringLiteral("<html><body style=\"font-family:'ＭＳ ゴシック'\">");
-    html += QStringLiteral("<p><font color=\"#800000\">解説の動画（%1）は、このパソコンでは再生できません。"
-                           "かわりに、計算のしかたを例で説明します。</font></p>")
-                .arg(movieName.toHtmlEscaped());
+    html += QStringLiteral("<p><font color=\"#800000\">計算のしかたを、例で説明します。</font></p>");
     html += QStringLiteral("<h2>レベル%1の例：%2 × %3</h2>").arg(level).arg(shownA, shownB);
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" style=\"font-size:28pt\">");
     html += DigitRow(QString(), p.multiplicandText, p.multiplicandPlaces, columns, 0, FactorHintText(p.multiplicandPlaces));
@@ -119,6 +126,6 @@ ExplanationPage MakeExplanationPage(const QString& address, int level)
             return page;
         }
     }
-    page.html = WorkedExampleHtml(level, movie.fileName());
+    page.html = WorkedExampleHtml(level);
     return page;
 }

@@ -14,7 +14,7 @@ struct ExplanationPage {
 // address gives an empty page.
 ExplanationPage MakeExplanationPage(const QString& address, int level);
 
-// The made page: one line saying that the movie cannot be played here, then a worked example of
-// the level's kind in the drill's digit layout (the factors, the partial products, counting the
-// decimal places, placing the point).
-QString WorkedExampleHtml(int level, const QString& movieName);
+// The made page, for a child: a worked example of the level's kind in the drill's digit layout
+// (the factors, the partial products, counting the decimal places, placing the point), each
+// decimal point between its digits on their line. It says nothing about the movie or its file.
+QString WorkedExampleHtml(int level);

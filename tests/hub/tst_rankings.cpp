@@ -22,6 +22,8 @@ QStringList Lines(const AppState& app, int level, RankingKind kind, const QStrin
 
 } // namespace
 
+Q_DECLARE_METATYPE(RankingKind)
+
 class TestRankings : public QObject {
     Q_OBJECT
 private slots:
@@ -114,6 +116,62 @@ private slots:
             for (std::size_t i = 0; i < n; ++i)
                 QCOMPARE(keys[i], original[static_cast<std::size_t>(payload[i])]);
         }
+
+    // One line per row: the rank as the digits of its number (no padding to two characters, a
+    // long rank kept whole), the marks, the name field and the figures.
+    void lineTexts_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<int>("bestSeconds");
+        QTest::addColumn<int>("todayPoints");
+        QTest::addColumn<int>("totalPoints");
+        QTest::addColumn<RankingKind>("kind");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<QString>("line");
+        using K = RankingKind;
+        const auto row = [](const char* name, int rank, int grade, bool viewer, int best, int today, int total,
+                            K kind, bool panel, const QString& line) {
+            QTest::newRow(name) << rank << grade << viewer << best << today << total << kind << panel << line;
+        };
+        row("rank 1, time", 1, 5, false, 40, 0, 0, K::Time, false, u"1⑤山田花子　    40 　"_s);
+        row("rank 1, viewer", 1, 5, true, 40, 0, 0, K::Time, false, u"1●山田花子　    40 ●"_s);
+        row("rank 9", 9, 7, false, 123, 0, 0, K::Time, false, u"9Ⅰ山田花子　   123 　"_s);
+        row("rank 10", 10, 7, false, 123, 0, 0, K::Time, false, u"10Ⅰ山田花子　   123 　"_s);
+        row("rank 99", 99, 0, false, 4999, 0, 0, K::Time, false, u"99　山田花子　  4999 　"_s);
+        row("rank 100 stays whole", 100, 3, false, 55, 0, 0, K::Time, false, u"100③山田花子　    55 　"_s);
+        row("rank 1234 stays whole", 1234, 3, false, 55, 0, 0, K::Time, false, u"1234③山田花子　    55 　"_s);
+        row("a failure", 3, 3, false, 99998, 0, 0, K::Time, false, u"3③山田花子　*失敗* 　"_s);
+        row("no record", 4, 3, false, 99999, 0, 0, K::Time, false, u"--③山田花子　------ 　"_s);
+        row("no record, panel", 4, 3, false, 99999, 0, 0, K::Time, true, u"---③山田花子　------ 　"_s);
+        row("rank 2, panel", 2, 3, false, 60, 0, 0, K::Time, true, u"2③山田花子　    60 　"_s);
+        row("total points", 1, 4, false, 99999, 10, 300, K::TotalPoints, false, u"1④山田花子　 10/  300"_s);
+        row("total points, rank 12", 12, 4, true, 99999, 0, 0, K::TotalPoints, false, u"12●山田花子　  0/    0"_s);
+        row("today's points", 7, 4, false, 40, 120, 98765, K::TodayPoints, false, u"7④山田花子　120/98765"_s);
+    }
+    void lineTexts()
+    {
+        QFETCH(int, rank);
+        QFETCH(int, grade);
+        QFETCH(bool, viewer);
+        QFETCH(int, bestSeconds);
+        QFETCH(int, todayPoints);
+        QFETCH(int, totalPoints);
+        QFETCH(RankingKind, kind);
+        QFETCH(bool, panel);
+        QFETCH(QString, line);
+        ReportSchool s;
+        s.AddPupil(7, u"山田花子"_s, grade);
+        RankingRow r;
+        r.pupil = 7;
+        r.rank = rank;
+        r.grade = grade;
+        r.viewer = viewer;
+        r.bestSeconds = bestSeconds;
+        r.todayPoints = todayPoints;
+        r.totalPoints = totalPoints;
+        QCOMPARE(RankingLine(s.app, r, kind, panel), line);
     }
 
     void tiesShareARankInRosterOrder()
@@ -135,7 +193,7 @@ private slots:
         QCOMPARE(rows[1].rank, 1);
         QCOMPARE(rows[2].rank, 3);
         QCOMPARE(Lines(s.app, 1, RankingKind::Time, u"全学年"_s),
-                 (QStringList{u" 1⑤青木　　　    40 　"_s, u" 1⑤上田　　　    40 　"_s, u" 3⑤井上　　　    55 　"_s,
+                 (QStringList{u"1⑤青木　　　    40 　"_s, u"1⑤上田　　　    40 　"_s, u"3⑤井上　　　    55 　"_s,
                               u"--⑤江藤　　　------ 　"_s}));
         // The larger list of the graph panel writes three dashes for no record.
         QCOMPARE(Lines(s.app, 1, RankingKind::Time, u"全学年"_s, true).last(), u"---⑤江藤　　　------ 　"_s);
@@ -150,7 +208,7 @@ private slots:
         s.SetBest(2, 1, 12345);
         s.app.pupilId = 2;
         QCOMPARE(Lines(s.app, 1, RankingKind::Time, u"全学年"_s),
-                 (QStringList{u" 1●山田花子　 12345 ●"_s, u" 2Ⅱ長い名前の*失敗* 　"_s}));
+                 (QStringList{u"1●山田花子　 12345 ●"_s, u"2Ⅱ長い名前の*失敗* 　"_s}));
     }
 
     void gradeGroupKeepsWholeRosterRanks()
@@ -179,8 +237,8 @@ private slots:
         s.SetPoints(3, 1, 300, 10);
         // Pupil 4 has no points at all.
         QCOMPARE(Lines(s.app, 1, RankingKind::TotalPoints, u"全学年"_s),
-                 (QStringList{u" 1④一　　　　 10/  300"_s.replace(u"一"_s, u"三"_s), u" 2④二　　　　 20/  100"_s,
-                              u" 2④一　　　　  0/  100"_s, u" 4④四　　　　  0/    0"_s}));
+                 (QStringList{u"1④一　　　　 10/  300"_s.replace(u"一"_s, u"三"_s), u"2④二　　　　 20/  100"_s,
+                              u"2④一　　　　  0/  100"_s, u"4④四　　　　  0/    0"_s}));
         // Today's order leaves out whoever has no points today; ranks count today's points only.
         const std::vector<RankingRow> today = BuildRanking(s.app, 1, RankingKind::TodayPoints, u"全学年"_s);
         QCOMPARE(today.size(), std::size_t{2});
@@ -218,7 +276,7 @@ private slots:
         s.app.pupilId = 100;
         const QStringList lines = Lines(s.app, 1, RankingKind::Time, u"全学年"_s);
         QCOMPARE(lines.size(), 120);
-        QCOMPARE(lines[8], u" 9③生徒　　　    19 　"_s);
+        QCOMPARE(lines[8], u"9③生徒　　　    19 　"_s);
         QCOMPARE(lines[98], u"99③生徒　　　   109 　"_s);
         QCOMPARE(lines[99], u"100●生徒　　　   110 ●"_s);
         QCOMPARE(lines[119], u"120③生徒　　　   130 　"_s);

@@ -538,13 +538,13 @@ private slots:
         };
 
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
-        check(u"List5(1)"_s, {u" 1●山田花子　    40 ●"_s, u" 1⑤佐藤一郎　    40 　"_s, u" 3③鈴木次郎　    55 　"_s});
-        check(u"List5(2)"_s, {u" 1③鈴木次郎　    30 　"_s, u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s});
+        check(u"List5(1)"_s, {u"1●山田花子　    40 ●"_s, u"1⑤佐藤一郎　    40 　"_s, u"3③鈴木次郎　    55 　"_s});
+        check(u"List5(2)"_s, {u"1③鈴木次郎　    30 　"_s, u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s});
 
         auto* combo1 = Find<QComboBox>(form.get(), u"Combo1"_s);
         combo1->setCurrentText(u"小３"_s);
         emit combo1->activated(combo1->currentIndex());
-        check(u"List5(1)"_s, {u" 3③鈴木次郎　    55 　"_s});
+        check(u"List5(1)"_s, {u"3③鈴木次郎　    55 　"_s});
         combo1->setCurrentText(u"小５"_s);
         emit combo1->activated(combo1->currentIndex());
         check(u"List5(2)"_s, {u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s});
@@ -558,7 +558,7 @@ private slots:
         // Points today, most first.
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(1)"_s), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"獲得ポイント（今日の順位）"_s);
-        check(u"List5(1)"_s, {u" 1●山田花子　 10/   10"_s, u" 1⑤佐藤一郎　 10/   10"_s});
+        check(u"List5(1)"_s, {u"1●山田花子　 10/   10"_s, u"1⑤佐藤一郎　 10/   10"_s});
         check(u"List5(2)"_s, {});
 
         // All results of the date range, points first in the points display.
@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(ListLines(form.get(), u"List5(1)"_s), (QStringList{u"--●山田花子　------ ●"_s, u"--⑤佐藤一郎　------ 　"_s}));
         // Level 6 lies beyond the four columns in view: its lines come with the scroll bar.
         Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(3);
-        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u" 1⑤佐藤一郎　    33 　"_s, u"--●山田花子　------ ●"_s}));
+        QCOMPARE(ListLines(form.get(), u"List5(6)"_s), (QStringList{u"1⑤佐藤一郎　    33 　"_s, u"--●山田花子　------ ●"_s}));
         // A new listing replaces what was waiting for columns out of view.
         Find<QScrollBar>(form.get(), u"HScroll1"_s)->setValue(1);
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option1(2)"_s), Qt::LeftButton);
