@@ -116,6 +116,7 @@ private slots:
             for (std::size_t i = 0; i < n; ++i)
                 QCOMPARE(keys[i], original[static_cast<std::size_t>(payload[i])]);
         }
+    }
 
     // One line per row: the rank as the digits of its number (no padding to two characters, a
     // long rank kept whole), the marks, the name field and the figures.
