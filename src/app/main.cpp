@@ -3,6 +3,7 @@
 // `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display.
 #include "media/sdl_audio_player.h"
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
 #include "app/program_start_gui.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeLimitSignal();
     if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0) {
         QCoreApplication core(argc, argv);
         SystemClock clock;

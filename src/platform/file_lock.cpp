@@ -119,6 +119,20 @@ int LockedFile::Open(const QString& nativePath, bool create)
     return 0;
 }
 
+int LockedFile::OpenWithin(const QString& nativePath, bool create, int timeoutMs)
+{
+    Close();
+    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
+    if (fd < 0)
+        return -fd;
+    if (const int err = LockWholeFileWithin(fd, timeoutMs); err != 0) {
+        ::close(fd);
+        return err;
+    }
+    fd_ = fd;
+    return 0;
+}
+
 void LockedFile::Close()
 {
     if (fd_ < 0)

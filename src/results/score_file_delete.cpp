@@ -39,25 +39,32 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
         return {};
     const qint64 wholeLength = count * kScoreRecordSize;
 
-    // 1. A complete copy on disk, under its final name only once it is whole.
+    // 1. A complete copy on disk, under its final name only once it is whole. A copy that is there
+    // already is one the lock's owner could neither put back nor move aside: it is never replaced.
+    const auto noCopy = [&](const QString& path, int err) {
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（%2）。レコードは消去していません。")
+                                   .arg(path, OsErrorText(err)));
+    };
+    if (Exists(p.temp))
+        return noCopy(p.shownTemp, EEXIST);
     {
         const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
         if (copyFd < 0)
-            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
-                                       .arg(p.scratch, OsErrorText(errno)));
+            return noCopy(p.scratch, errno);
         int err = CopyBytes(fd, copyFd, wholeLength, "copying");
         if (err == 0)
             err = SyncFd(copyFd);
         ::close(copyFd);
-        if (err == 0 && ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) != 0)
+        bool renamed = false;
+        if (err == 0 && !(renamed = ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) == 0))
             err = errno;
         if (err == 0)
             err = SyncFolder(p.folder);
         if (err != 0) {
             RemoveFile(p.scratch);
-            RemoveFile(p.temp);
-            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
-                                       .arg(p.temp, OsErrorText(err)));
+            if (renamed)
+                RemoveFile(p.temp);
+            return noCopy(p.shownTemp, err);
         }
     }
     PausePoint("copied");
@@ -79,6 +86,8 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
                 err = WriteAll(fd, buffer.constData(), got, from - kScoreRecordSize);
             from += want;
             PausePoint("shifting");
+            if (err == 0)
+                err = FailPoint("shifting");
         }
     }
     if (err == 0)

@@ -10,10 +10,10 @@ struct AppState;
 
 // The leftover copy "成績累積データtemp.dat". A delete keeps a whole copy of the score file under
 // that name until the shortened file is on disk; when it is cut short, the next operation on the
-// file puts the copy back. A copy is trusted only when it is exactly what such a delete leaves:
-// the file is empty or missing, or its whole records are as long as the copy or one record
-// shorter. Any other copy (an older installation's, a backup copied in by hand) is moved aside
-// under a dated name, never deleted and never copied over the file, and the teacher is told.
+// file puts the copy back. A copy is trusted only when the score file holds what such a delete
+// leaves at some moment of its work (see temp_copy_judge.h), or nothing at all. Any other copy (an
+// older installation's, a backup copied in by hand) is moved aside under a dated name, never
+// deleted and never copied over the file, and the teacher is told.
 namespace scoreio {
 
 // Puts the copy back over the file in place, without asking whether it should, and removes it.
