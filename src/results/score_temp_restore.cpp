@@ -52,6 +52,36 @@ void MoveAside(const ScorePaths& p, const QDateTime& now, QString& notice)
 
 } // namespace
 
+Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p)
+{
+    const auto noCopy = [&](const QString& path, int err) {
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（%2）。レコードは消去していません。")
+                                   .arg(path, OsErrorText(err)));
+    };
+    // A copy that is there already is one that could neither be put back nor moved aside.
+    if (Exists(p.temp))
+        return noCopy(p.shownTemp, EEXIST);
+    const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
+    if (copyFd < 0)
+        return noCopy(p.scratch, errno);
+    int err = CopyBytes(mainFd, copyFd, wholeLength, "copying");
+    if (err == 0)
+        err = SyncFd(copyFd);
+    ::close(copyFd);
+    bool renamed = false;
+    if (err == 0 && !(renamed = ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) == 0))
+        err = errno;
+    if (err == 0)
+        err = SyncFolder(p.folder);
+    if (err != 0) {
+        RemoveFile(p.scratch);
+        if (renamed)
+            RemoveFile(p.temp);
+        return noCopy(p.shownTemp, err);
+    }
+    return {};
+}
+
 Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
 {
     const int tempFd = OpenRetrying(p.temp, O_RDONLY);

@@ -16,6 +16,12 @@ struct AppState;
 // deleted and never copied over the file, and the teacher is told.
 namespace scoreio {
 
+// Writes the copy of the first `wholeLength` bytes of the file, under a scratch name first and
+// under the copy's name only once it is whole and on disk, so that a copy that exists is always
+// whole. On a failure nothing is left behind and the message says that nothing was deleted; a copy
+// already there is never replaced. Runs under the lock on `mainFd`.
+Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p);
+
 // Puts the copy back over the file in place, without asking whether it should, and removes it.
 // For a delete that fails part-way through its own work. Runs under the lock on `mainFd`.
 Status RestoreFromTempCopy(int mainFd, const ScorePaths& p);
