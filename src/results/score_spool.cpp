@@ -346,7 +346,11 @@ Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& 
 
 Result<int> MergeSpooledRecords(const AppState& app)
 {
-    if (SpooledRecordCount(app) == 0)
+    // A spool with no whole record may still hold a torn one, to be set aside.
+    bool waiting = false;
+    for (const QString& path : SpoolFilePaths(app))
+        waiting = waiting || QFileInfo(path).size() > 0;
+    if (!waiting)
         return 0;
     const ScorePaths p = PathsOf(app);
     QString notice;

@@ -288,6 +288,7 @@ private slots:
         QTest::newRow("random bytes") << garbage << QByteArray() << garbage;
         QTest::newRow("two runs and a torn tail") << Records(1, 2) + torn << Records(1, 2) << torn;
         QTest::newRow("runs only") << Records(1, 3) << Records(1, 3) << QByteArray();
+        QTest::newRow("only a torn record") << torn << QByteArray() << torn;
         QTest::newRow("runs between others")
             << RunRecord(1) + wrongLevel + RunRecord(2) + nextWeek + RunRecord(3) + torn
             << RunRecord(1) + RunRecord(2) + RunRecord(3) << wrongLevel + nextWeek + torn;
