@@ -76,13 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray after = ReadBytes(ScoreFilePath(app));
     const qsizetype kept = main.size() / 44 * 44;
     Check(after.left(kept) == main.left(kept));
-    Check(after.size() % 44 == 0);
+    // Records merged go where the last whole record ends (over a part of one); none, and the file
+    // is as it was.
+    Check(after.size() == main.size() || (after.size() > kept && after.size() % 44 == 0));
     const SortedSpool sorted = SortSpooledBytes(spool, app.clock->Today());
     QSet<QByteArray> runs;
     for (qsizetype at = 0; at < sorted.runs.size(); at += 44)
         runs.insert(sorted.runs.mid(at, 44));
     QSet<QByteArray> added;
-    for (qsizetype at = kept; at < after.size(); at += 44) {
+    for (qsizetype at = kept; after.size() != main.size() && at < after.size(); at += 44) {
         const QByteArray record = after.mid(at, 44);
         Check(CanBeSpooledRun(record.constData(), app.clock->Today()));
         Check(runs.contains(record));
