@@ -87,7 +87,7 @@ int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 QString OsErrorText(int errorNumber)
 {
     if (errorNumber == kNotRegularFile)
-        return QStringLiteral("ファイルではありません（フォルダなど）");
+        return QStringLiteral("ファイルではありません。フォルダやパイプなどです");
     return SystemErrorText(errorNumber);
 }
 
