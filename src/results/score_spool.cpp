@@ -225,13 +225,11 @@ int SpooledRecordCount(const AppState& app)
 {
     qint64 count = 0;
     for (const QString& path : SpoolFilePaths(app)) {
-        const int fd = OpenDataFile(path, O_RDONLY);
-        if (fd < 0)
+        QFile file;
+        if (!OpenDataFile(file, path, QIODevice::ReadOnly).isEmpty() || file.size() < kScoreRecordSize)
             continue;
-        const qint64 length = FileSize(fd);
-        ::close(fd);
-        if (length > 0)
-            count += length / kScoreRecordSize;
+        // What the merge would not take is not waiting to be sent.
+        count += SortSpooledBytes(file.readAll(), TodayOf(app)).runs.size() / kScoreRecordSize;
     }
     return static_cast<int>(count);
 }

@@ -25,7 +25,8 @@ QStringList SpoolFilePaths(const AppState& app);
 // Keeps one 44-byte record on this PC.
 Status SpoolScoreRecord(const AppState& app, const QByteArray& record);
 
-// Whole records waiting on this PC (the hub shows a mark while there are any).
+// Runs waiting on this PC (the hub shows a mark while there are any): the records the merge would
+// take.
 int SpooledRecordCount(const AppState& app);
 
 // Adds the waiting records to `recent` (whole records, the most recent of the score file, oldest

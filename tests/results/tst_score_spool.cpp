@@ -302,7 +302,8 @@ private slots:
         WriteFile(MainPath(), before);
         WriteFile(SpoolPath(), spool);
 
-        // Until they move, the statistics count the runs and nothing else.
+        // Until they move, the statistics and the hub's mark count the runs and nothing else.
+        QCOMPARE(SpooledRecordCount(app), int(runs.size() / 44));
         QVERIFY(LoadScoreRecords(app).ok());
         QCOMPARE(app.scores.recordCount, int((before.size() + runs.size()) / 44));
 
