@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -212,6 +214,28 @@ private slots:
         QCOMPARE(ReadFile(MainPath()).toHex(), expected.toHex());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"成績累積データ.dat"_s});
         QCOMPARE(shell.messages.size(), 0);
+    }
+
+    void copyThatCannotBeReadIsNeverReplaced()
+    {
+        // Something in the copy's place that cannot be read as a file: it is left where it is,
+        // the teacher is told, and a delete, which would put its own copy there, changes nothing.
+        const QByteArray file = Records(4);
+        WriteFile(MainPath(), file);
+        QCOMPARE(::mkfifo(QFile::encodeName(TempPath()).constData(), 0666), 0);
+        const Status s = DeleteScoreRecord(app, 2);
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains(u"レコードは消去していません"_s), qPrintable(s.error()));
+        QCOMPARE(ReadFile(MainPath()).toHex(), file.toHex());
+        QVERIFY(QFileInfo(TempPath()).exists() && !QFileInfo(TempPath()).isFile());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System).size(), 2);
+        QCOMPARE(shell.messages.size(), 1);
+        QVERIFY2(shell.messages[0].text.contains(u"読めません"_s), qPrintable(shell.messages[0].text));
+        // Runs still go in.
+        app.pupilId = 3;
+        app.currentLevel = 1;
+        QVERIFY(AppendScoreRecord(app).ok());
+        QCOMPARE(ReadFile(MainPath()).size(), file.size() + 44);
     }
 
     void largeFilesAreJudgedAcrossSteps()
