@@ -4,6 +4,7 @@
 // `--worksheet` and `--report` write practice sheets or the parents' report as PDF.
 #include "media/sdl_audio_player.h"
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
 #include "printing/gui/print_command_gui.h"
@@ -19,6 +20,8 @@
 
 int main(int argc, char** argv)
 {
+    // A file-size limit must make a write fail, not end the program with the run unsaved.
+    IgnoreFileSizeLimitSignal();
     if (const int status = RunInstallCommand(argc, argv); status >= 0)
         return status;
     if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0) {

@@ -1,4 +1,5 @@
 #include "common/text_file.h"
+#include "platform/system_error_text.h"
 
 #include "common/cp932.h"
 #include "platform/data_file.h"
@@ -35,7 +36,7 @@ Result<QByteArray> ReadWholeFile(const QString& path)
         return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, why));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, f.errorString()));
+        return Result<QByteArray>::Failure(QStringLiteral("%1\nを読めません（%2）。").arg(path, FileErrorText(f)));
     return bytes;
 }
 

@@ -1,4 +1,5 @@
 #include "drill/give_up_file.h"
+#include "platform/system_error_text.h"
 
 #include "common/text_file.h"
 #include "platform/data_file.h"
@@ -47,6 +48,6 @@ Status AppendGiveUpDate(const QString& path, const QDate& date)
     }
     line += "#" + date.toString(u"yyyy-MM-dd"_s).toLatin1() + "#\r\n";
     if (!f.seek(f.size()) || f.write(line) != line.size() || !f.flush())
-        return Status::Failure(u"ギブアップの記録ファイルに書き込めません: "_s + native + u"\n"_s + f.errorString());
+        return Status::Failure(u"ギブアップの記録ファイルに書き込めません: "_s + native + u"\n"_s + FileErrorText(f));
     return {};
 }

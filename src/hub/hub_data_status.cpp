@@ -40,7 +40,7 @@ QString DataFolderWriteProblemText(const AppState& app)
     }
     if (err == 0)
         return {};
-    return QStringLiteral("データフォルダ %1 に書き込めません（エラー %2）。成績はこのパソコンに残し、"
+    return QStringLiteral("データフォルダ %1 に書き込めません（%2）。成績はこのパソコンに残し、"
                           "書き込めるようになってから成績ファイルに追加します。")
         .arg(app.paths.dataFolder, OsErrorText(err));
 }

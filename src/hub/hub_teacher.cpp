@@ -1,4 +1,5 @@
 #include "hub/hub_teacher.h"
+#include "platform/system_error_text.h"
 
 #include "common/text_file.h"
 #include "startup/app_state.h"
@@ -21,15 +22,15 @@ Status WriteBlankStepFile(const AppState& app)
         return failure(QStringLiteral("ドライブ名の付いたパスはこのパソコンにはありません"));
     QSaveFile file(NativePath(path));
     if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+        return failure(FileErrorText(file));
     const QByteArray zeros(static_cast<qsizetype>(kStepRecordCount) * kStepRecordSize, '\0');
     if (file.write(zeros) != zeros.size()) {
-        const QString why = file.errorString();
+        const QString why = FileErrorText(file);
         file.cancelWriting();
         return failure(why);
     }
     if (!file.commit())
-        return failure(file.errorString());
+        return failure(FileErrorText(file));
     return {};
 }
 

@@ -1,10 +1,12 @@
 #include "platform/data_file.h"
+#include "platform/system_error_text.h"
 
 #include "platform/file_lock.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,9 +67,17 @@ QString OpenDataFile(QFile& file, const QString& nativePath, QIODevice::OpenMode
     if (fd < 0)
         return OsErrorText(-fd);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        const QString why = file.errorString();
+        const QString why = FileErrorText(file);
         ::close(fd);
         return why;
     }
     return {};
+}
+
+void IgnoreFileSizeLimitSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -20,3 +20,9 @@ int OpenDataFile(const QString& nativePath, int flags, mode_t mode = 0666);
 // The same for a QFile, with the QIODevice modes the readers use (ReadOnly, WriteOnly with or
 // without Append, ReadWrite with Append). Returns an empty text on success, else what went wrong.
 QString OpenDataFile(QFile& file, const QString& nativePath, QIODevice::OpenMode mode);
+
+// Under a file-size limit (ulimit -f, a quota set that way) a write past it raises SIGXFSZ, whose
+// default action ends the process: the run being recorded would be lost with it. Ignored, the
+// write fails with EFBIG instead, and the caller keeps the run elsewhere like after any failed
+// write. Called once at the start of the program.
+void IgnoreFileSizeLimitSignal();

@@ -87,7 +87,7 @@ int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 QString OsErrorText(int errorNumber)
 {
     if (errorNumber == kNotRegularFile)
-        return QStringLiteral("ファイルではありません（フォルダなど）");
+        return QStringLiteral("ファイルではありません。フォルダやパイプなどです");
     return SystemErrorText(errorNumber);
 }
 
@@ -112,6 +112,20 @@ int LockedFile::Open(const QString& nativePath, bool create)
     if (fd < 0)
         return -fd;
     if (const int err = LockWholeFile(fd); err != 0) {
+        ::close(fd);
+        return err;
+    }
+    fd_ = fd;
+    return 0;
+}
+
+int LockedFile::OpenWithin(const QString& nativePath, bool create, int timeoutMs)
+{
+    Close();
+    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
+    if (fd < 0)
+        return -fd;
+    if (const int err = LockWholeFileWithin(fd, timeoutMs); err != 0) {
         ::close(fd);
         return err;
     }

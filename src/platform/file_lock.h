@@ -20,6 +20,9 @@ public:
     // Opens the file for reading and writing (creating it when `create` is set) and waits for the
     // whole-file lock. Returns 0 or the errno of the failed step.
     int Open(const QString& nativePath, bool create);
+    // The same, but gives up with ETIMEDOUT when the lock is not had within about `timeoutMs`
+    // milliseconds: for a file opened while another lock is held, which must not wait for ever.
+    int OpenWithin(const QString& nativePath, bool create, int timeoutMs);
     // Releases the lock and closes the file.
     void Close();
 

@@ -1,4 +1,5 @@
 #include "platform/launcher.h"
+#include "platform/system_error_text.h"
 
 #include "common/text_file.h"
 #include "startup/app_state.h"
@@ -24,7 +25,7 @@ Status StartDetachedProgram(const QString& path, const QStringList& arguments)
     process.setWorkingDirectory(info.absolutePath());
     if (!process.startDetached()) {
         return Status::Failure(QStringLiteral("プログラムメニューを起動できませんでした。\n%1\n%2")
-                                   .arg(file, process.errorString()));
+                                   .arg(file, FileErrorText(process.errorString())));
     }
     return {};
 }

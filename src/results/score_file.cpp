@@ -7,14 +7,12 @@
 #include "platform/clock.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
+#include "platform/system_error_text.h"
 #include "results/score_file_io.h"
 #include "results/score_spool.h"
 #include "results/score_temp_restore.h"
 #include "startup/app_state.h"
-#include "startup/fatal.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -22,9 +20,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,7 +111,7 @@ Status AppendScoreRecord(AppState& app)
         return s;
     // Runs kept on this PC go first, in their order; when they cannot move now they wait for the
     // next time, and this run's record is still appended.
-    MergeSpoolLocked(app, file.fd(), p);
+    MergeSpoolLocked(app, file.fd(), p, notice.text);
     const qint64 length = FileSize(file.fd());
     if (length < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-length)));
@@ -132,7 +128,7 @@ Status AppendScoreRecord(AppState& app)
         // Take back whatever part of the record reached the file, so that no half record stays.
         if (TruncateFd(file.fd(), position) == 0)
             SyncFd(file.fd());
-        return Status::Failure(QStringLiteral("成績ファイル\n%1\nに今回の記録を書き込めませんでした（エラー %2）。")
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nに今回の記録を書き込めませんでした（%2）。")
                                    .arg(p.shown, OsErrorText(err)));
     }
     return {};
@@ -189,6 +185,6 @@ Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& re
         bytes += EncodeScoreRecord(r);
     QSaveFile file(NativePath(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::Failure(QStringLiteral("%1\nに書き込めません（%2）。").arg(path, file.errorString()));
+        return Status::Failure(QStringLiteral("%1\nに書き込めません（%2）。").arg(path, FileErrorText(file)));
     return {};
 }

@@ -1,7 +1,6 @@
 #include "results/score_file.h"
 #include "results/score_file_locked.h"
 
-#include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "results/score_file_io.h"
 #include "results/score_temp_restore.h"
@@ -11,9 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 // The crash-safe delete: a complete copy stays on disk until the shortened file is, and the next
 // operation on any PC puts the file back from a copy that a crash left behind.
@@ -39,27 +35,9 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
         return {};
     const qint64 wholeLength = count * kScoreRecordSize;
 
-    // 1. A complete copy on disk, under its final name only once it is whole.
-    {
-        const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
-        if (copyFd < 0)
-            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
-                                       .arg(p.scratch, OsErrorText(errno)));
-        int err = CopyBytes(fd, copyFd, wholeLength, "copying");
-        if (err == 0)
-            err = SyncFd(copyFd);
-        ::close(copyFd);
-        if (err == 0 && ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) != 0)
-            err = errno;
-        if (err == 0)
-            err = SyncFolder(p.folder);
-        if (err != 0) {
-            RemoveFile(p.scratch);
-            RemoveFile(p.temp);
-            return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（エラー %2）。レコードは消去していません。")
-                                       .arg(p.temp, OsErrorText(err)));
-        }
-    }
+    // 1. A complete copy on disk.
+    if (Status copied = MakeSafetyCopy(fd, wholeLength, p); !copied.ok())
+        return copied;
     PausePoint("copied");
 
     // 2. Shift the later records down by one in place, then cut the file and put it on disk. The
@@ -79,6 +57,8 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
                 err = WriteAll(fd, buffer.constData(), got, from - kScoreRecordSize);
             from += want;
             PausePoint("shifting");
+            if (err == 0)
+                err = FailPoint("shifting");
         }
     }
     if (err == 0)

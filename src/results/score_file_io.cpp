@@ -62,6 +62,12 @@ void PausePoint(const char* step)
         ::usleep(100000);
 }
 
+int FailPoint(const char* step)
+{
+    const QByteArray wanted = qgetenv("KETAWAZA_TEST_FAIL_AT");
+    return !wanted.isEmpty() && wanted == step ? EIO : 0;
+}
+
 // Opens a data file, regular files only; -1 with errno set on failure.
 int OpenRetrying(const QString& path, int flags)
 {
@@ -141,7 +147,7 @@ int SyncFolder(const QString& folder)
 {
     int fd;
     do {
-        fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
@@ -180,17 +186,17 @@ int CopyBytes(int from, int to, qint64 length, const char* pauseStep)
 
 QString OpenError(const ScorePaths& p, int err)
 {
-    return QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(p.shown, OsErrorText(err));
+    return QStringLiteral("成績ファイル\n%1\nを開けません（%2）。").arg(p.shown, OsErrorText(err));
 }
 
 QString ReadError(const ScorePaths& p, int err)
 {
-    return QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。").arg(p.shown, OsErrorText(err));
+    return QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(p.shown, OsErrorText(err));
 }
 
 QString WriteError(const ScorePaths& p, int err)
 {
-    return QStringLiteral("成績ファイル\n%1\nに書き込めません（エラー %2）。").arg(p.shown, OsErrorText(err));
+    return QStringLiteral("成績ファイル\n%1\nに書き込めません（%2）。").arg(p.shown, OsErrorText(err));
 }
 
 } // namespace scoreio

@@ -44,6 +44,9 @@ bool Exists(const QString& path);
 // A test that kills a process at a given step names the step; the process says where it is and
 // waits there to be killed.
 void PausePoint(const char* step);
+// A test that makes a step fail names it the same way; the step then fails with EIO, as a disk that
+// gives way part-way through would. Returns 0 otherwise.
+int FailPoint(const char* step);
 
 // Opens a data file, regular files only; -1 with errno set on failure.
 int OpenRetrying(const QString& path, int flags);

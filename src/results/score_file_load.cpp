@@ -39,12 +39,12 @@ Status ReadRecentBytes(const QString& path, int window, QByteArray& bytes)
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（エラー %2）。").arg(path, OsErrorText(errno)));
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（%2）。").arg(path, OsErrorText(errno)));
     }
     const qint64 length = FileSize(fd);
     if (length < 0) {
         ::close(fd);
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
                               .arg(path, OsErrorText(static_cast<int>(-length))));
     }
     const qint64 count = length / kScoreRecordSize;
@@ -53,7 +53,7 @@ Status ReadRecentBytes(const QString& path, int window, QByteArray& bytes)
     const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
     ::close(fd);
     if (got < 0)
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
                               .arg(path, OsErrorText(static_cast<int>(-got))));
     bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
     return {};

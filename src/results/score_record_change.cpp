@@ -18,7 +18,7 @@ Result<QByteArray> RecordAt(int fd, int n, const QString& shown)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Result<QByteArray>::Failure(
-            QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。").arg(shown, OsErrorText(errno)));
+            QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(shown, OsErrorText(errno)));
     if (n < 1 || n > st.st_size / kScoreRecordSize)
         return QByteArray();
     QByteArray bytes(kScoreRecordSize, Qt::Uninitialized);
@@ -29,7 +29,7 @@ Result<QByteArray> RecordAt(int fd, int n, const QString& shown)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return Result<QByteArray>::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（エラー %2）。")
+            return Result<QByteArray>::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
                                                    .arg(shown, OsErrorText(got < 0 ? errno : EIO)));
         done += got;
     }
@@ -98,7 +98,7 @@ RecordChange RewriteScoreRecordIfUnchanged(const AppState& app, int n, const QBy
         app, n, seen,
         [&](int fd) -> Status {
             if (const int err = WriteRecord(fd, bytes, qint64(n - 1) * kScoreRecordSize); err != 0)
-                return Status::Failure(QStringLiteral("成績ファイル\n%1\nに書き込めません（エラー %2）。")
+                return Status::Failure(QStringLiteral("成績ファイル\n%1\nに書き込めません（%2）。")
                                            .arg(Shown(app), OsErrorText(err)));
             return {};
         },

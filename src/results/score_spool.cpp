@@ -6,6 +6,8 @@
 #include "results/score_file.h"
 #include "results/score_temp_restore.h"
 #include "results/score_types.h"
+#include "results/spool_check.h"
+#include "platform/clock.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 
@@ -33,8 +35,13 @@ const QString kSpoolFileName = QStringLiteral("未送信成績.dat");
 struct OpenSpool {
     QString path;
     LockedFile file;
-    QByteArray records;
+    QByteArray records;    // the records that can be runs
+    QByteArray rejected;   // the rest, and a trailing part of a record
+    int rejectedRecords = 0;
+    int tornBytes = 0;
 };
+
+QDate TodayOf(const AppState& app) { return app.clock ? app.clock->Today() : QDate::currentDate(); }
 
 double WhenMade(const char* record)
 {
@@ -43,31 +50,77 @@ double WhenMade(const char* record)
     return date + clock;
 }
 
-// Opens each spool that exists, locked, with its whole records; a trailing part of a record (a
-// write cut short) is not a record.
+// How long a spool's lock is waited for while the score file's lock is held. A spool is locked only
+// for the few writes of one record; one held longer is left for the next time.
+constexpr int kSpoolLockWaitMs = 2000;
+
+// Opens each spool that exists, locked, and sorts what it holds: the records that can be runs, and
+// the rest with a trailing part of a record (a write cut short).
 std::vector<OpenSpool> OpenSpools(const AppState& app, QString& error)
 {
+    const QDate today = TodayOf(app);
     std::vector<OpenSpool> spools;
     for (const QString& path : SpoolFilePaths(app)) {
         if (!Exists(path))
             continue;
         OpenSpool spool;
         spool.path = path;
-        if (const int err = spool.file.Open(path, false); err != 0) {
-            error += QStringLiteral("\n%1 を開けません（エラー %2）。").arg(path, OsErrorText(err));
+        if (const int err = spool.file.OpenWithin(path, false, kSpoolLockWaitMs); err != 0) {
+            error += QStringLiteral("\n%1 を開けません（%2）。").arg(path, OsErrorText(err));
             continue;
         }
         const qint64 length = FileSize(spool.file.fd());
-        const qint64 whole = length < 0 ? 0 : length / kScoreRecordSize * kScoreRecordSize;
-        spool.records.resize(whole);
-        const qint64 got = ReadAll(spool.file.fd(), spool.records.data(), whole, 0);
-        if (got != whole) {
-            error += QStringLiteral("\n%1 を読めません。").arg(path);
+        if (length < 0) {
+            error += QStringLiteral("\n%1 を読めません（%2）。").arg(path, OsErrorText(static_cast<int>(-length)));
             continue;
         }
+        QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
+        const qint64 got = ReadAll(spool.file.fd(), bytes.data(), length, 0);
+        if (got != length) {
+            error += QStringLiteral("\n%1 を読めません（%2）。").arg(path, OsErrorText(got < 0 ? static_cast<int>(-got) : EIO));
+            continue;
+        }
+        SortedSpool sorted = SortSpooledBytes(bytes, today);
+        spool.records = std::move(sorted.runs);
+        spool.rejected = std::move(sorted.rejected);
+        spool.rejectedRecords = sorted.rejectedRecords;
+        spool.tornBytes = sorted.tornBytes;
         spools.push_back(std::move(spool));
     }
     return spools;
+}
+
+// The first free name "未送信成績_yyyyMMdd_HHmmss[_n].dat" beside the spool.
+QString AsideName(const QString& spoolPath, const QDateTime& now)
+{
+    const QString stem = spoolPath.left(spoolPath.size() - 4) + now.toString(QStringLiteral("_yyyyMMdd_HHmmss"));
+    QString name = stem + QStringLiteral(".dat");
+    for (int n = 2; Exists(name) && n < 1000; ++n)
+        name = stem + QStringLiteral("_%1.dat").arg(n);
+    return name;
+}
+
+// Keeps what a spool held that cannot be a run in a file of its own, on disk; returns its name, or
+// an empty text with `err` set.
+QString SetAside(const OpenSpool& spool, const QDateTime& now, int& err)
+{
+    const QString name = AsideName(spool.path, now);
+    const int fd = OpenDataFile(name, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        err = -fd;
+        return {};
+    }
+    err = WriteAll(fd, spool.rejected.constData(), spool.rejected.size(), 0);
+    if (err == 0)
+        err = SyncFd(fd);
+    ::close(fd);
+    if (err == 0)
+        err = SyncFolder(QFileInfo(spool.path).absolutePath());
+    if (err != 0) {
+        RemoveFile(name);
+        return {};
+    }
+    return name;
 }
 
 // The records of `wanted` that the score file already holds (an earlier move that stopped after
@@ -125,6 +178,20 @@ int WriteToSpool(const QString& path, const QByteArray& record)
     return err;
 }
 
+// Said to the teacher once: what was not added, and where it is.
+QString RejectedNotice(const OpenSpool& spool, const QString& aside, int err)
+{
+    QString what;
+    if (spool.rejectedRecords > 0)
+        what = QStringLiteral("成績の記録としてありえない %1 件").arg(spool.rejectedRecords);
+    if (spool.tornBytes > 0)
+        what += (what.isEmpty() ? QString() : QStringLiteral("と")) + QStringLiteral("途中で切れた記録（%1 バイト）").arg(spool.tornBytes);
+    const QString head = QStringLiteral("先生へ：このパソコンに残した記録\n%1\nのうち、%2 は成績ファイルに入れていません。").arg(spool.path, what);
+    if (aside.isEmpty())
+        return head + QStringLiteral("\n別のファイルに移せなかったので、そのまま残してあります（%1）。手で確かめてください。").arg(OsErrorText(err));
+    return head + QStringLiteral("\nそのまま\n%1\nとして残してあります。ほかの記録は成績ファイルに入れました。").arg(QFileInfo(aside).fileName());
+}
+
 } // namespace
 
 QStringList SpoolFilePaths(const AppState& app)
@@ -149,7 +216,7 @@ Status SpoolScoreRecord(const AppState& app, const QByteArray& record)
         const int err = WriteToSpool(path, record);
         if (err == 0)
             return {};
-        errors += QStringLiteral("\n%1 に書き込めません（エラー %2）。").arg(path, OsErrorText(err));
+        errors += QStringLiteral("\n%1 に書き込めません（%2）。").arg(path, OsErrorText(err));
     }
     return Status::Failure(QStringLiteral("このパソコンにも記録を残せませんでした。") + errors);
 }
@@ -158,13 +225,11 @@ int SpooledRecordCount(const AppState& app)
 {
     qint64 count = 0;
     for (const QString& path : SpoolFilePaths(app)) {
-        const int fd = OpenDataFile(path, O_RDONLY);
-        if (fd < 0)
+        QFile file;
+        if (!OpenDataFile(file, path, QIODevice::ReadOnly).isEmpty() || file.size() < kScoreRecordSize)
             continue;
-        const qint64 length = FileSize(fd);
-        ::close(fd);
-        if (length > 0)
-            count += length / kScoreRecordSize;
+        // What the merge would not take is not waiting to be sent.
+        count += SortSpooledBytes(file.readAll(), TodayOf(app)).runs.size() / kScoreRecordSize;
     }
     return static_cast<int>(count);
 }
@@ -178,8 +243,8 @@ void AddSpooledRecords(const AppState& app, QByteArray& recent, int window)
         QFile file;
         if (!OpenDataFile(file, path, QIODevice::ReadOnly).isEmpty())
             continue;
-        const QByteArray bytes = file.readAll();
-        waiting += bytes.left(bytes.size() / kScoreRecordSize * kScoreRecordSize);
+        // Only what the merge would take counts.
+        waiting += SortSpooledBytes(file.readAll(), TodayOf(app)).runs;
     }
     std::vector<QByteArray> records;
     for (qsizetype at = 0; at < waiting.size(); at += kScoreRecordSize)
@@ -204,16 +269,19 @@ void AddSpooledRecords(const AppState& app, QByteArray& recent, int window)
         recent.remove(0, recent.size() - keep);
 }
 
-Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& p)
+Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& p, QString& notice)
 {
     using R = Result<int>;
     QString errors;
     std::vector<OpenSpool> spools = OpenSpools(app, errors);
     std::vector<QByteArray> records;
-    for (const OpenSpool& spool : spools)
+    bool anyRejected = false;
+    for (const OpenSpool& spool : spools) {
         for (qsizetype at = 0; at < spool.records.size(); at += kScoreRecordSize)
             records.push_back(spool.records.mid(at, kScoreRecordSize));
-    if (records.empty())
+        anyRejected = anyRejected || !spool.rejected.isEmpty();
+    }
+    if (records.empty() && !anyRejected)
         return errors.isEmpty() ? R(0) : R::Failure(QStringLiteral("このパソコンに残した記録を読めません。") + errors);
 
     // In the order the runs were made, whichever spool holds them; each run once.
@@ -249,22 +317,38 @@ Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& 
     }
     PausePoint("merge synced");
 
-    // Only now, with the score file on disk, may the spool let go of them. It is emptied, not
-    // removed: a writer waiting for its lock must find the file it will write to.
+    // Only now, with the score file on disk, may the spool let go of them. What cannot be a run is
+    // kept first in a file of its own, and a spool whose rest cannot be kept so stays as it is (the
+    // runs in it are in the score file now and are not added again). It is emptied, not removed: a
+    // writer waiting for its lock must find the file it will write to.
+    const QDateTime now = NowOf(app);
     bool first = true;
     for (OpenSpool& spool : spools) {
+        if (!spool.rejected.isEmpty()) {
+            int asideErr = 0;
+            const QString aside = SetAside(spool, now, asideErr);
+            notice += (notice.isEmpty() ? QString() : QStringLiteral("\n\n")) + RejectedNotice(spool, aside, asideErr);
+            if (aside.isEmpty())
+                continue;
+        }
         if (TruncateFd(spool.file.fd(), 0) == 0)
             SyncFd(spool.file.fd());
         if (first)
             PausePoint("spool emptied");
         first = false;
     }
+    if (!errors.isEmpty() && missing.isEmpty())
+        return R::Failure(QStringLiteral("このパソコンに残した記録を読めません。") + errors);
     return static_cast<int>(missing.size() / kScoreRecordSize);
 }
 
 Result<int> MergeSpooledRecords(const AppState& app)
 {
-    if (SpooledRecordCount(app) == 0)
+    // A spool with no whole record may still hold a torn one, to be set aside.
+    bool waiting = false;
+    for (const QString& path : SpoolFilePaths(app))
+        waiting = waiting || QFileInfo(path).size() > 0;
+    if (!waiting)
         return 0;
     const ScorePaths p = PathsOf(app);
     QString notice;
@@ -274,7 +358,7 @@ Result<int> MergeSpooledRecords(const AppState& app)
         LockedFile file;
         status = OpenLocked(file, p, true, NowOf(app), notice);
         if (status.ok()) {
-            const auto moved = MergeSpoolLocked(app, file.fd(), p);
+            const auto moved = MergeSpoolLocked(app, file.fd(), p, notice);
             if (moved.ok())
                 merged = moved.value();
             else

@@ -25,7 +25,8 @@ QStringList SpoolFilePaths(const AppState& app);
 // Keeps one 44-byte record on this PC.
 Status SpoolScoreRecord(const AppState& app, const QByteArray& record);
 
-// Whole records waiting on this PC (the hub shows a mark while there are any).
+// Runs waiting on this PC (the hub shows a mark while there are any): the records the merge would
+// take.
 int SpooledRecordCount(const AppState& app);
 
 // Adds the waiting records to `recent` (whole records, the most recent of the score file, oldest
@@ -35,8 +36,10 @@ int SpooledRecordCount(const AppState& app);
 void AddSpooledRecords(const AppState& app, QByteArray& recent, int window);
 
 // Moves the waiting records into the score file, whose lock the caller holds on `mainFd`. Returns
-// the number moved.
-Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const scoreio::ScorePaths& p);
+// the number moved. Only records that can be runs move (spool_check.h); the rest of a spool is kept
+// under a dated name beside it, and `notice` receives what the teacher is to be told once the lock
+// is released.
+Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const scoreio::ScorePaths& p, QString& notice);
 
 // Opens the score file with its lock and moves the waiting records into it (at start-up). Nothing
 // is opened or created when no record waits.

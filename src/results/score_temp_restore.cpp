@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_lock.h"
+#include "results/temp_copy_judge.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 
@@ -16,8 +17,6 @@ namespace scoreio {
 
 namespace {
 
-constexpr qint64 kRecord = 44;
-
 // The first free name "成績累積データtemp_yyyyMMdd_HHmmss[_n].dat" beside the copy.
 QString AsideName(const ScorePaths& p, const QDateTime& now)
 {
@@ -31,7 +30,7 @@ QString AsideName(const ScorePaths& p, const QDateTime& now)
 // The copy is left as it is and the operation goes on; said once.
 QString CannotSettleNotice(const ScorePaths& p, const QString& what, int err)
 {
-    return QStringLiteral("先生へ：成績ファイル\n%1\nの控え\n%2\nが残っていますが、%3（エラー %4）。\n"
+    return QStringLiteral("先生へ：成績ファイル\n%1\nの控え\n%2\nが残っていますが、%3（%4）。\n"
                           "成績ファイルはそのまま使います。控えはこのパソコンでは片付けられないので、手で確かめてください。")
         .arg(p.shown, p.shownTemp, what, OsErrorText(err));
 }
@@ -53,11 +52,41 @@ void MoveAside(const ScorePaths& p, const QDateTime& now, QString& notice)
 
 } // namespace
 
+Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p)
+{
+    const auto noCopy = [&](const QString& path, int err) {
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを作れません（%2）。レコードは消去していません。")
+                                   .arg(path, OsErrorText(err)));
+    };
+    // A copy that is there already is one that could neither be put back nor moved aside.
+    if (Exists(p.temp))
+        return noCopy(p.shownTemp, EEXIST);
+    const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
+    if (copyFd < 0)
+        return noCopy(p.scratch, errno);
+    int err = CopyBytes(mainFd, copyFd, wholeLength, "copying");
+    if (err == 0)
+        err = SyncFd(copyFd);
+    ::close(copyFd);
+    bool renamed = false;
+    if (err == 0 && !(renamed = ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) == 0))
+        err = errno;
+    if (err == 0)
+        err = SyncFolder(p.folder);
+    if (err != 0) {
+        RemoveFile(p.scratch);
+        if (renamed)
+            RemoveFile(p.temp);
+        return noCopy(p.shownTemp, err);
+    }
+    return {};
+}
+
 Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
 {
     const int tempFd = OpenRetrying(p.temp, O_RDONLY);
     if (tempFd < 0)
-        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（エラー %2）。")
+        return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（%2）。")
                                    .arg(p.shownTemp, OsErrorText(errno)));
     const qint64 length = FileSize(tempFd);
     int err = length < 0 ? static_cast<int>(-length) : CopyBytes(tempFd, mainFd, length, "restoring");
@@ -67,7 +96,7 @@ Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
     if (err == 0)
         err = SyncFd(mainFd);
     if (err != 0)
-        return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（エラー %2）。控え %3 は残してあります。")
+        return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（%2）。控え %3 は残してあります。")
                                    .arg(p.shown, OsErrorText(err), p.shownTemp));
     PausePoint("restored");
     // The file holds everything the copy holds; a copy that cannot go is at least emptied.
@@ -109,22 +138,32 @@ Status SettleLeftoverCopy(int mainFd, const ScorePaths& p, const QDateTime& now,
         return {};
     }
     const qint64 tempLength = FileSize(tempFd);
-    ::close(tempFd);
     if (tempLength < 0) {
+        ::close(tempFd);
         notice = CannotSettleNotice(p, QStringLiteral("読めません"), static_cast<int>(-tempLength));
         return {};
     }
-
-    const qint64 mainWhole = mainLength / kRecord * kRecord;
-    const bool ownCopy = tempLength % kRecord == 0
-        && (mainWhole == 0 || mainWhole == tempLength || mainWhole == tempLength - kRecord);
-    if (ownCopy)
+    // Judged by what the two files hold, not by their lengths alone.
+    const CopyJudgement judged = JudgeLeftoverCopy(
+        mainLength, [mainFd](char* data, qint64 size, qint64 offset) { return ReadAll(mainFd, data, size, offset); },
+        tempLength, [tempFd](char* data, qint64 size, qint64 offset) { return ReadAll(tempFd, data, size, offset); });
+    ::close(tempFd);
+    if (judged.readError != 0) {
+        if (judged.errorInScoreFile)
+            return Status::Failure(ReadError(p, judged.readError));
+        notice = CannotSettleNotice(p, QStringLiteral("読めません"), judged.readError);
+        return {};
+    }
+    switch (judged.verdict) {
+    case CopyVerdict::OwnDelete:
         return RestoreFromTempCopy(mainFd, p);
-    if (tempLength == 0) {
+    case CopyVerdict::Empty:
         // Holds nothing, so nothing can be lost by removing it (or by leaving it where it cannot be).
         if (RemoveFile(p.temp) == 0)
             SyncFolder(p.folder);
         return {};
+    case CopyVerdict::Foreign:
+        break;
     }
     MoveAside(p, now, notice);
     return {};

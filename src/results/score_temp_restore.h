@@ -10,11 +10,17 @@ struct AppState;
 
 // The leftover copy "成績累積データtemp.dat". A delete keeps a whole copy of the score file under
 // that name until the shortened file is on disk; when it is cut short, the next operation on the
-// file puts the copy back. A copy is trusted only when it is exactly what such a delete leaves:
-// the file is empty or missing, or its whole records are as long as the copy or one record
-// shorter. Any other copy (an older installation's, a backup copied in by hand) is moved aside
-// under a dated name, never deleted and never copied over the file, and the teacher is told.
+// file puts the copy back. A copy is trusted only when the score file holds what such a delete
+// leaves at some moment of its work (see temp_copy_judge.h), or nothing at all. Any other copy (an
+// older installation's, a backup copied in by hand) is moved aside under a dated name, never
+// deleted and never copied over the file, and the teacher is told.
 namespace scoreio {
+
+// Writes the copy of the first `wholeLength` bytes of the file, under a scratch name first and
+// under the copy's name only once it is whole and on disk, so that a copy that exists is always
+// whole. On a failure nothing is left behind and the message says that nothing was deleted; a copy
+// already there is never replaced. Runs under the lock on `mainFd`.
+Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p);
 
 // Puts the copy back over the file in place, without asking whether it should, and removes it.
 // For a delete that fails part-way through its own work. Runs under the lock on `mainFd`.

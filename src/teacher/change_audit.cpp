@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "common/date_serial.h"
 #include "common/text_file.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
@@ -87,17 +88,21 @@ Status AppendAuditLine(const AppState& app, const AuditEntry& entry)
 {
     const QString path = AuditFilePath(app);
     const auto failure = [&](int err) {
-        return Status::Failure(QStringLiteral("変更記録\n%1\nに書き込めません（エラー %2）。").arg(path, OsErrorText(err)));
+        return Status::Failure(QStringLiteral("変更記録\n%1\nに書き込めません（%2）。").arg(path, OsErrorText(err)));
     };
-    int fd;
-    do {
-        fd = ::open(QFile::encodeName(NativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // Written while the score file's lock is held: a named pipe or a device in its place must not
+    // hold every PC's appends, so only a regular file is opened, and never waited on.
+    const int fd = OpenDataFile(NativePath(path), O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0)
-        return failure(errno);
+        return failure(-fd);
     struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failure(err);
+    }
     QByteArray bytes;
-    if (::fstat(fd, &st) == 0 && st.st_size == 0)
+    if (st.st_size == 0)
         bytes = Cp932Lenient(AuditHeaderLine()) + "\r\n";
     bytes += Cp932Lenient(AuditLine(entry)) + "\r\n";
     int err = WriteAllAppending(fd, bytes);
@@ -105,6 +110,10 @@ Status AppendAuditLine(const AppState& app, const AuditEntry& entry)
         if (errno != EINTR)
             err = errno;
     }
+    // A line cut short (a full disk) is taken back, so that the next line starts a line of its own
+    // and no reader meets half a line. No other PC writes here meanwhile: the lock is still held.
+    if (err != 0 && ::ftruncate(fd, st.st_size) == 0)
+        ::fsync(fd);
     ::close(fd);
     return err == 0 ? Status() : failure(err);
 }

@@ -232,7 +232,7 @@ private slots:
         const Status s = AppendScoreRecord(app);
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(u"成績累積データ.dat"_s), qPrintable(s.error()));
-        QVERIFY2(s.error().contains(u"エラー 2:"_s), qPrintable(s.error()));  // ENOENT
+        QVERIFY2(s.error().contains(u"ファイルまたはフォルダが見つかりません"_s), qPrintable(s.error()));  // ENOENT
         QVERIFY(!QDir(dir->path() + u"/消えたフォルダ"_s).exists());
     }
 
@@ -267,7 +267,7 @@ private slots:
 
         QVERIFY(!s.ok());
         QVERIFY2(s.error().contains(u"成績累積データ.dat"_s), qPrintable(s.error()));
-        QVERIFY2(s.error().contains(u"エラー 27:"_s), qPrintable(s.error()));  // EFBIG
+        QVERIFY2(s.error().contains(u"ファイルが大きすぎます"_s), qPrintable(s.error()));  // EFBIG
         QCOMPARE(MainBytes().toHex(), before.left(3 * 44).toHex());
 
         // Once there is room again the record goes where it belongs.

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -267,6 +268,68 @@ private slots:
         QVERIFY(!spooled);
         QVERIFY2(s.error().contains(u"成績累積データ.dat"_s), qPrintable(s.error()));
         QVERIFY2(s.error().contains(u"未送信成績.dat"_s), qPrintable(s.error()));
+    }
+
+    void onlyRunsAreMerged_data()
+    {
+        QTest::addColumn<QByteArray>("spool");
+        QTest::addColumn<QByteArray>("runs");
+        QTest::addColumn<QByteArray>("rest");
+        QRandomGenerator random(4400);
+        QByteArray garbage(4400, Qt::Uninitialized);
+        for (char& c : garbage)
+            c = char(random.bounded(256));
+        QByteArray wrongLevel = RunRecord(7);
+        wrongLevel[18] = 0;
+        QByteArray nextWeek = RunRecord(8);
+        const double later = DateSerial(kToday.addDays(7));
+        std::memcpy(nextWeek.data(), &later, 8);
+        const QByteArray torn = RunRecord(9).left(30);
+        QTest::newRow("random bytes") << garbage << QByteArray() << garbage;
+        QTest::newRow("two runs and a torn tail") << Records(1, 2) + torn << Records(1, 2) << torn;
+        QTest::newRow("runs only") << Records(1, 3) << Records(1, 3) << QByteArray();
+        QTest::newRow("only a torn record") << torn << QByteArray() << torn;
+        QTest::newRow("runs between others")
+            << RunRecord(1) + wrongLevel + RunRecord(2) + nextWeek + RunRecord(3) + torn
+            << RunRecord(1) + RunRecord(2) + RunRecord(3) << wrongLevel + nextWeek + torn;
+    }
+    void onlyRunsAreMerged()
+    {
+        QFETCH(QByteArray, spool);
+        QFETCH(QByteArray, runs);
+        QFETCH(QByteArray, rest);
+        const QByteArray before = Records(100, 5, 3);
+        WriteFile(MainPath(), before);
+        WriteFile(SpoolPath(), spool);
+
+        // Until they move, the statistics and the hub's mark count the runs and nothing else.
+        QCOMPARE(SpooledRecordCount(app), int(runs.size() / 44));
+        QVERIFY(LoadScoreRecords(app).ok());
+        QCOMPARE(app.scores.recordCount, int((before.size() + runs.size()) / 44));
+
+        const auto merged = MergeSpooledRecords(app);
+        QVERIFY2(merged.ok(), qPrintable(merged.error()));
+        QCOMPARE(merged.value(), int(runs.size() / 44));
+        QCOMPARE(ReadFile(MainPath()).toHex(), (before + runs).toHex());
+        QCOMPARE(ReadFile(SpoolPath()), QByteArray());
+        // The rest is kept byte for byte under a dated name, and the teacher is told once.
+        const QString aside = appDir->path() + u"/未送信成績_20090406_103000.dat"_s;
+        QCOMPARE(QFile::exists(aside), !rest.isEmpty());
+        QCOMPARE(ReadFile(aside).toHex(), rest.toHex());
+        QCOMPARE(shell.messages.size(), rest.isEmpty() ? 0 : 1);
+        if (!rest.isEmpty()) {
+            QVERIFY2(shell.messages[0].text.contains(u"未送信成績_20090406_103000.dat"_s), qPrintable(shell.messages[0].text));
+            QVERIFY2(shell.messages[0].text.contains(u"先生へ"_s), qPrintable(shell.messages[0].text));
+        }
+
+        // Nothing more moves, and nothing is said again.
+        QCOMPARE(MergeSpooledRecords(app).value(), 0);
+        app.pupilId = 44;
+        app.currentLevel = 1;
+        app.seconds = 80;
+        QVERIFY(AppendScoreRecord(app).ok());
+        QCOMPARE(ReadFile(MainPath()).toHex(), (before + runs + EncodeScoreRecord(app.scores.workBuffer)).toHex());
+        QCOMPARE(shell.messages.size(), rest.isEmpty() ? 0 : 1);
     }
 
     void mergeKilledAtEachStep_data()
