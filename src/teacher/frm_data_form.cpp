@@ -72,7 +72,7 @@ FrmData::FrmData(AppState& app, Navigator& navigator, QWidget* parent)
     SetBackground(this, 0x808080);
     resize(kScreenWidth, kScreenHeight);
     BuildControls();
-    manager_.SetLockWait(RecordsManager::kLockWaitMs, [this](int) { ShowLockWait(); });
+    manager_.SetLockWaiting([this](int) { ShowLockWait(); });
 }
 
 FrmData::~FrmData() = default;
@@ -234,6 +234,9 @@ void FrmData::List1_DblClick(int row)
     HideLockWait();
     if (!opened.ok()) {
         Say(opened.error());
+        // After a wait for another PC the list is still right; reading it again would only wait again.
+        if (manager_.LastWaitTimedOut())
+            return;
         FillList();
         SelectRow(RowAfterChange(row, listModel_->rowCount()));
         return;

@@ -34,9 +34,10 @@ Status RecordsManager::Fill(const ListProgress& progress)
     rosterMessage_ = pupils.ok() ? QString() : pupils.error();
     LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     auto list = BuildRecordsList(app_, progress);
+    lastTimedOut_ = limit.TimedOut();
     if (!list.ok()) {
         list_ = {};
-        if (limit.TimedOut())
+        if (lastTimedOut_)
             return Status::Failure(LockWaitText(QStringLiteral("一覧を読めませんでした。")));
         return Status::Failure(list.error());
     }
@@ -52,7 +53,8 @@ Status RecordsManager::Open(int row)
     const int n = list_.lineRecord[size_t(row)];
     LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     const auto bytes = ReadScoreRecordBytes(app_, n);
-    if (limit.TimedOut())
+    lastTimedOut_ = limit.TimedOut();
+    if (lastTimedOut_)
         return Status::Failure(LockWaitText(QStringLiteral("レコードを開けませんでした。")));
     // The line shows the record as the list read it; another PC may have changed the file since.
     if (!bytes.ok() || bytes.value() != list_.RecordBytes(n))
@@ -119,11 +121,20 @@ RecordChange RecordsManager::Delete()
 
 void RecordsManager::Finish(RecordChange& result, bool timedOut, const AuditEntry& entry)
 {
-    if (timedOut && !result.done()) {
+    lastTimedOut_ = timedOut && !result.done();
+    if (lastTimedOut_) {
+        // Nothing was written: the record stays open, so the same change can be tried again.
         result.outcome = RecordChange::Failed;
         result.message = LockWaitText(QStringLiteral("何も書き込んでいません。"));
-    } else if (result.done() && !result.message.isEmpty()) {
+        return;
+    }
+    if (result.done() && !result.message.isEmpty()) {
         result.message = ChangeMadeText(entry.action, entry.recordNumber, result.message);
+    } else if (result.outcome == RecordChange::Failed) {
+        const QString kept = entry.action == AuditAction::Delete ? QStringLiteral("レコードは消去していません。")
+                                                                 : QStringLiteral("レコードは変更していません。");
+        if (!result.message.contains(kept))
+            result.message += u'\n' + kept;
     }
     Close();
 }

@@ -22,11 +22,10 @@ public:
     // meanwhile (with the time waited so far) so that the window can say so and stay painted.
     static constexpr int kLockWaitMs = 10000;
     using LockWaiting = std::function<void(int waitedMs)>;
-    void SetLockWait(int limitMs, LockWaiting waiting)
-    {
-        lockWaitMs_ = limitMs;
-        lockWaiting_ = std::move(waiting);
-    }
+    void SetLockWaitLimit(int limitMs) { lockWaitMs_ = limitMs; }
+    void SetLockWaiting(LockWaiting waiting) { lockWaiting_ = std::move(waiting); }
+    // The last operation gave up waiting for another PC (nothing was read or written).
+    bool LastWaitTimedOut() const { return lastTimedOut_; }
 
     // Reads the roster and the score file again. A roster that cannot be read still lists the
     // records (without names) and gives its message in `rosterMessage`.
@@ -62,6 +61,7 @@ private:
     AppState& app_;
     int lockWaitMs_ = kLockWaitMs;
     LockWaiting lockWaiting_;
+    bool lastTimedOut_ = false;
     RecordsList list_;
     std::vector<PupilChoice> pupils_;
     QString rosterMessage_;

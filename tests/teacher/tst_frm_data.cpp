@@ -1,3 +1,4 @@
+#include "platform/file_lock.h"
 #include "support/fake_navigator.h"
 #include "teacher/change_audit.h"
 #include "teacher/frm_data_form.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 class TestFrmData : public QObject {
     Q_OBJECT
@@ -100,6 +102,123 @@ private slots:
         // Closing the window is "戻る".
         form.close();
         QCOMPARE(nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
+    }
+
+    // A typed, unwritten time is not lost to a stray Esc: the teacher is asked, and "no" keeps the
+    // edit on the screen.
+    void escWithATypedEditAsksFirst()
+    {
+        RecordsFixture f;
+        f.WriteRecords(ThreeRecords());
+        FakeNavigator nav;
+        FrmData form(*f.app, nav);
+        form.show();
+        form.FormActivate();
+        auto* list = Find<QListView>(&form, QStringLiteral("List1"));
+        // No edit: Esc leaves at once.
+        form.List1_DblClick(1);
+        auto* time = Find<QLineEdit>(&form, QStringLiteral("Text1(1)"));
+        QTest::keyClick(time, Qt::Key_Escape);
+        QVERIFY(f.shell.messages.isEmpty());
+        QCOMPARE(nav.calls.size(), 2);
+
+        FakeNavigator nav2;
+        FrmData again(*f.app, nav2);
+        again.show();
+        again.FormActivate();
+        again.List1_DblClick(1);
+        auto* time2 = Find<QLineEdit>(&again, QStringLiteral("Text1(1)"));
+        QTest::keyClicks(time2, QStringLiteral("999"));
+        f.shell.answers = {false};
+        QTest::keyClick(time2, Qt::Key_Escape);
+        QCOMPARE(f.shell.messages.size(), 1);
+        QCOMPARE(f.shell.messages[0].title, QStringLiteral("注意"));
+        QVERIFY(f.shell.messages[0].text.contains(QStringLiteral("レコード 2 の変更はまだ記録していません")));
+        QVERIFY(nav2.calls.isEmpty());
+        QCOMPARE(time2->text(), QStringLiteral("999"));
+        QVERIFY(Find<QFrame>(&again, QStringLiteral("Picture3"))->isVisible());
+        // "Yes": back to the pupil's page, the record as it was.
+        f.shell.answers = {true};
+        QTest::keyClick(time2, Qt::Key_Escape);
+        QCOMPARE(nav2.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
+        QCOMPARE(ReadAllScoreRecords(*f.app).value()[1].seconds, 22);
+        Q_UNUSED(list);
+    }
+
+    // Another PC holding the file: the notice is on the screen while the form waits, and after the
+    // limit the teacher is told that nothing was written.
+    void aHeldLockShowsTheNoticeAndWritesNothing()
+    {
+        RecordsFixture f;
+        f.WriteRecords(ThreeRecords());
+        FakeNavigator nav;
+        FrmData form(*f.app, nav);
+        form.show();
+        form.FormActivate();
+        form.List1_DblClick(1);
+        form.Manager().SetLockWaitLimit(700);
+        const QByteArray before = f.FileBytes();
+        LockedFile other;
+        QCOMPARE(other.Open(f.ScorePath(), false), 0);
+        auto* notice = Find<QFrame>(&form, QStringLiteral("Picture6"));
+        auto* noticeText = Find<QLabel>(&form, QStringLiteral("Label8"));
+        bool seen = false;
+        QTimer look;
+        look.setInterval(50);
+        connect(&look, &QTimer::timeout, this, [&] {
+            seen = seen || (notice->isVisible() && noticeText->text() == QStringLiteral("ほかのパソコンが記録中です…"));
+        });
+        look.start();
+        Find<QLineEdit>(&form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("5"));
+        form.Command2_Click();
+        look.stop();
+        QVERIFY(seen);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(f.shell.messages.size(), 1);
+        QVERIFY2(f.shell.messages[0].text.contains(QStringLiteral("何も書き込んでいません")), qPrintable(f.shell.messages[0].text));
+        other.Close();
+        QCOMPARE(f.FileBytes(), before);
+    }
+
+    // The export from the screen: the installation's own files are refused before any question;
+    // another existing file is overwritten only after a yes.
+    void exportRefusesOwnFilesAndAsksBeforeOverwriting()
+    {
+        RecordsFixture f;
+        f.WriteRecords(ThreeRecords());
+        FakeNavigator nav;
+        FrmData form(*f.app, nav);
+        form.show();
+        form.FormActivate();
+        QString chosen = f.ScorePath();
+        QString suggested;
+        form.SetExportPathChooser([&](const QString& s) {
+            suggested = s;
+            return chosen;
+        });
+        const QByteArray records = f.FileBytes();
+        Find<QPushButton>(&form, QStringLiteral("Command5"))->click();
+        QVERIFY(!suggested.startsWith(f.app->paths.dataRoot));
+        QCOMPARE(f.shell.messages.size(), 1);
+        QVERIFY(f.shell.messages[0].text.contains(QStringLiteral("書き出しません")));
+        QCOMPARE(f.FileBytes(), records);
+
+        chosen = f.dir.path() + QStringLiteral("/一覧.csv");
+        QVERIFY(WriteBytes(chosen, "older"));
+        f.shell.messages.clear();
+        f.shell.answers = {false};
+        Find<QPushButton>(&form, QStringLiteral("Command5"))->click();
+        QCOMPARE(f.shell.messages.size(), 1);
+        QVERIFY(f.shell.messages[0].text.contains(QStringLiteral("上書きしますか")));
+        QFile kept(chosen);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older"));
+        kept.close();
+        f.shell.answers = {true};
+        Find<QPushButton>(&form, QStringLiteral("Command5"))->click();
+        QVERIFY(f.shell.messages.last().text.contains(QStringLiteral("3 件")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains(QStringLiteral("結果").toUtf8()));
     }
 
     void staleRecordIsReportedAndTheListRefilled()
