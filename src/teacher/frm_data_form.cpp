@@ -323,13 +323,19 @@ void FrmData::Command4_Click()
 {
     if (leaving_)
         return;
-    // A typed change is not thrown away by a stray Esc or click.
+    // A typed change is not thrown away by a stray Esc or click: asked as the criteria editor asks.
     if (HasUnsavedEdit() && app_.shell &&
-        !app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("レコード %1 の変更はまだ記録していません。\n"
-                                                                     "記録しないで戻りますか？")
-                                                          .arg(manager_.OpenRecordNumber()))) {
-        Text1->setFocus();
-        return;
+        app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("データが変更されています。記録しますか？"))) {
+        const int row = manager_.OpenRow();
+        const RecordChange change = manager_.Rewrite(Combo1->currentData().toInt(), Text1->text());
+        HideLockWait();
+        // A change that was not written keeps the teacher here, with the edit and the reason.
+        if (!change.done()) {
+            AfterChange(change, row);
+            return;
+        }
+        if (!change.message.isEmpty())
+            Say(change.message);
     }
     leaving_ = true;
     navigator_.ShowHub();

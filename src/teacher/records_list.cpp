@@ -157,6 +157,17 @@ Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
             *length = 0;
         return QByteArray();
     }
+    const QString native = NativePath(ScoreFilePath(app));
+    if (!QFileInfo(native).isWritable()) {
+        // A folder this PC may only read: no lock can be taken, and this PC changes nothing.
+        auto read = ReadWholeFile(native);
+        if (!read.ok())
+            return R::Failure(read.error());
+        if (length)
+            *length = read.value().size();
+        read.value().truncate(read.value().size() / kScoreRecordSize * kScoreRecordSize);
+        return read.value();
+    }
     // Read under the lock: another PC's delete moves records in place, and a read in the middle of
     // it would see one record twice and lose another.
     QByteArray bytes;

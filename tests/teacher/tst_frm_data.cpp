@@ -104,9 +104,50 @@ private slots:
         QCOMPARE(nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
     }
 
-    // A typed, unwritten time is not lost to a stray Esc: the teacher is asked, and "no" keeps the
-    // edit on the screen.
+    // A typed, unwritten time is not lost to a stray Esc: the teacher is asked as the criteria
+    // editor asks; "yes" writes it first, "no" leaves it, and a value that cannot be written keeps
+    // the teacher on the screen.
+    void escWithATypedEditAsksFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("stored");   // record 2's time afterwards; -1: still on the screen
+        QTest::newRow("save") << QStringLiteral("999") << true << 999;
+        QTest::newRow("discard") << QStringLiteral("999") << false << 22;
+        QTest::newRow("save refused") << QStringLiteral("abc") << true << -1;
+    }
     void escWithATypedEditAsksFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answer);
+        QFETCH(int, stored);
+        RecordsFixture f;
+        f.WriteRecords(ThreeRecords());
+        FakeNavigator nav;
+        FrmData form(*f.app, nav);
+        form.show();
+        form.FormActivate();
+        form.List1_DblClick(1);
+        auto* time = Find<QLineEdit>(&form, QStringLiteral("Text1(1)"));
+        QTest::keyClicks(time, typed);
+        f.shell.answers = {answer};
+        QTest::keyClick(time, Qt::Key_Escape);
+        QVERIFY(!f.shell.messages.isEmpty());
+        QCOMPARE(f.shell.messages[0].title, QStringLiteral("注意"));
+        QCOMPARE(f.shell.messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
+        if (stored < 0) {
+            QCOMPARE(f.shell.messages.size(), 2);   // why it was not written
+            QVERIFY(nav.calls.isEmpty());
+            QCOMPARE(time->text(), typed);
+            QCOMPARE(ReadAllScoreRecords(*f.app).value()[1].seconds, 22);
+            return;
+        }
+        QCOMPARE(f.shell.messages.size(), 1);
+        QCOMPARE(nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
+        QCOMPARE(ReadAllScoreRecords(*f.app).value()[1].seconds, stored);
+    }
+
+    void escWithoutAnEditLeavesAtOnce()
     {
         RecordsFixture f;
         f.WriteRecords(ThreeRecords());
@@ -114,35 +155,10 @@ private slots:
         FrmData form(*f.app, nav);
         form.show();
         form.FormActivate();
-        auto* list = Find<QListView>(&form, QStringLiteral("List1"));
-        // No edit: Esc leaves at once.
         form.List1_DblClick(1);
-        auto* time = Find<QLineEdit>(&form, QStringLiteral("Text1(1)"));
-        QTest::keyClick(time, Qt::Key_Escape);
+        QTest::keyClick(Find<QLineEdit>(&form, QStringLiteral("Text1(1)")), Qt::Key_Escape);
         QVERIFY(f.shell.messages.isEmpty());
-        QCOMPARE(nav.calls.size(), 2);
-
-        FakeNavigator nav2;
-        FrmData again(*f.app, nav2);
-        again.show();
-        again.FormActivate();
-        again.List1_DblClick(1);
-        auto* time2 = Find<QLineEdit>(&again, QStringLiteral("Text1(1)"));
-        QTest::keyClicks(time2, QStringLiteral("999"));
-        f.shell.answers = {false};
-        QTest::keyClick(time2, Qt::Key_Escape);
-        QCOMPARE(f.shell.messages.size(), 1);
-        QCOMPARE(f.shell.messages[0].title, QStringLiteral("注意"));
-        QVERIFY(f.shell.messages[0].text.contains(QStringLiteral("レコード 2 の変更はまだ記録していません")));
-        QVERIFY(nav2.calls.isEmpty());
-        QCOMPARE(time2->text(), QStringLiteral("999"));
-        QVERIFY(Find<QFrame>(&again, QStringLiteral("Picture3"))->isVisible());
-        // "Yes": back to the pupil's page, the record as it was.
-        f.shell.answers = {true};
-        QTest::keyClick(time2, Qt::Key_Escape);
-        QCOMPARE(nav2.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
-        QCOMPARE(ReadAllScoreRecords(*f.app).value()[1].seconds, 22);
-        Q_UNUSED(list);
+        QCOMPARE(nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadRecordsManager")}));
     }
 
     // Another PC holding the file: the notice is on the screen while the form waits, and after the

@@ -7,13 +7,12 @@
 #include "teacher/export_command.h"
 #include "teacher/export_target.h"
 #include "teacher/records_export.h"
+#include "teacher/file_size_limit.h"
 #include "teacher/records_fixture.h"
 
 #include <QStandardPaths>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -32,26 +31,6 @@ QByteArray Csv(const QString& rows)
 // The file as text, for messages that show where it differs.
 QStringList ReadText(const QString& path) { return QString::fromUtf8(Read(path)).split(QStringLiteral("\r\n")); }
 QStringList ExpectedCsv(const QString& rows) { return QString::fromUtf8(Csv(rows)).split(QStringLiteral("\r\n")); }
-
-// Lowers this process's file-size limit for as long as it lives; a write past it fails with EFBIG
-// (the signal that would end the process is ignored, as the program ignores it).
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lower = old;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
-    }
-    struct rlimit old {};
-    void (*previous)(int) = nullptr;
-};
 
 } // namespace
 

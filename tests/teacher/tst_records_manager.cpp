@@ -5,35 +5,9 @@
 #include "teacher/records_fixture.h"
 
 #include "platform/file_lock.h"
+#include "teacher/file_size_limit.h"
 
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
-
-namespace {
-
-// Lowers this process's file-size limit for as long as it lives: a write past it fails with EFBIG
-// (the signal that would end the process is ignored, as the program ignores it).
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lower = old;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
-    }
-    struct rlimit old {};
-    void (*previous)(int) = nullptr;
-};
-
-} // namespace
 
 class TestRecordsManager : public QObject {
     Q_OBJECT
