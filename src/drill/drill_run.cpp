@@ -94,11 +94,12 @@ void DrillRun::SetUpStatusBar(double trackWidth)
 
     const int level = LevelIndex();
     const LevelCriteria& criteria = app_.criteria[level];
-    app_.timeLimit = criteria.lowestPassTime * 5;
+    // In 64 bits: five times a value typed into the criteria file must not wrap around.
+    app_.timeLimit = std::int64_t{criteria.lowestPassTime} * 5;
     view_.sLabel10Text = u"0"_s;
     view_.trackWidth = trackWidth;
     // A level without criteria has no time limit to scale the bar by.
-    app_.barScale = app_.timeLimit > 0 ? trackWidth / app_.timeLimit : 0.0;
+    app_.barScale = app_.timeLimit > 0 ? trackWidth / double(app_.timeLimit) : 0.0;
     view_.sShape2Width = 0;
     view_.sShape3Width = criteria.targetTime * app_.barScale;
     view_.sShape4Width = criteria.lowestPassTime * app_.barScale;
@@ -303,12 +304,12 @@ void DrillRun::Tick()
     const int elapsed = app_.elapsedSeconds;
 
     const LevelCriteria& criteria = app_.criteria[LevelIndex()];
-    const int target = criteria.targetTime;
+    const std::int64_t target = criteria.targetTime;
     if (elapsed <= target) {
-        for (int i = 0; i <= 9 - (target - elapsed); ++i)
+        for (std::int64_t i = 0; i <= 9 - (target - elapsed); ++i)
             view_.cellVisible[30 + i] = false;
     }
-    const int lowest = criteria.lowestPassTime;
+    const std::int64_t lowest = criteria.lowestPassTime;
     if (elapsed <= lowest) {
         for (int i = 0; i <= 9; ++i) {
             if (lowest - i == elapsed)

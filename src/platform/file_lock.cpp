@@ -3,8 +3,10 @@
 
 #include "platform/data_file.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,7 +51,38 @@ int SetWholeFileLock(int fd, short type)
     }
 }
 
+// The limit in force on this thread, innermost first.
+thread_local LockWaitLimit* currentLimit = nullptr;
+
 } // namespace
+
+LockWaitLimit::LockWaitLimit(int limitMs, std::function<void(int waitedMs)> waiting)
+    : limitMs_(limitMs), waiting_(std::move(waiting)), outer_(currentLimit)
+{
+    currentLimit = this;
+}
+
+LockWaitLimit::~LockWaitLimit() { currentLimit = outer_; }
+
+int LockWaitLimit::Wait(int fd)
+{
+    // Short tries, so that the window is painted between them while another PC holds the file.
+    constexpr int kStepMs = 200;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = limitMs_ - waited.elapsed();
+        const int err = LockWholeFileWithin(fd, int(std::clamp<qint64>(left, 0, kStepMs)));
+        if (err != ETIMEDOUT)
+            return err;
+        if (waited.elapsed() >= limitMs_) {
+            timedOut_ = true;
+            return ETIMEDOUT;
+        }
+        if (waiting_)
+            waiting_(int(waited.elapsed()));
+    }
+}
 
 int LockWholeFile(int fd) { return SetWholeFileLock(fd, F_WRLCK); }
 
@@ -111,7 +144,8 @@ int LockedFile::Open(const QString& nativePath, bool create)
     const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
     if (fd < 0)
         return -fd;
-    if (const int err = LockWholeFile(fd); err != 0) {
+    const int err = currentLimit ? currentLimit->Wait(fd) : LockWholeFile(fd);
+    if (err != 0) {
         ::close(fd);
         return err;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // A file opened on a descriptor of its own, with a lock on the whole file that other processes,
 // other PCs sharing the folder and other opens in this process all respect.
 //
@@ -31,6 +33,31 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// While one of these lives, every LockedFile::Open on this thread waits at most `limitMs` for the
+// lock instead of for ever, and calls `waiting` with the time waited so far every few tenths of a
+// second, so that a window can say why it waits and stay painted. Past the limit the open fails
+// with ETIMEDOUT and `TimedOut()` says so. For the teacher's tools: another PC holding the score
+// file must not freeze them, and their own operations are never urgent enough to wait long.
+class LockWaitLimit {
+public:
+    LockWaitLimit(int limitMs, std::function<void(int waitedMs)> waiting = {});
+    ~LockWaitLimit();
+    LockWaitLimit(const LockWaitLimit&) = delete;
+    LockWaitLimit& operator=(const LockWaitLimit&) = delete;
+
+    bool TimedOut() const { return timedOut_; }
+    int LimitMs() const { return limitMs_; }
+
+private:
+    friend class LockedFile;
+    int Wait(int fd);
+
+    int limitMs_;
+    std::function<void(int)> waiting_;
+    LockWaitLimit* outer_;
+    bool timedOut_ = false;
 };
 
 // Waits for, and releases, a lock on the whole of an open file (the lock reaches past the end, so

@@ -38,6 +38,11 @@ CriteriaParse ParseLevelCriteria(QStringView text, CriteriaTable& table);
 
 constexpr int kCriteriaValuesPerRow = 12;
 
+// The range 目標Time and 最低Time must lie in, in seconds. The drill ends a run at five times
+// 最低Time, and a run of 5000 seconds or more reads everywhere as abandoned.
+constexpr int kMinCriteriaSeconds = 1;
+constexpr int kMaxCriteriaSeconds = 999;
+
 struct AppState;
 class Status;
 // Reads "タイム回数データ.txt" of the data folder into app.criteria, twelve values at a time; rows the

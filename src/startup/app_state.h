@@ -79,7 +79,7 @@ struct AppState {
     std::int32_t correctCount = 0;
     float drillStartTime = 0.0f;
     std::int32_t elapsedSeconds = 0;
-    std::int32_t timeLimit = 0;
+    std::int64_t timeLimit = 0;   // five times a configured time: kept in 64 bits
     double barScale = 0.0;
     int answerVerdict = 0;
     int plusKeyState = 0;

@@ -32,14 +32,18 @@ Status CheckCriteriaOfLevelsInUse(const AppState& app)
     QStringList faults;
     for (int level = 1; level <= kLevelsInUse; ++level) {
         const LevelCriteria& c = app.criteria[static_cast<size_t>(level)];
-        if (c.targetTime <= 0)
+        const auto outside = [](std::int32_t t) { return t < kMinCriteriaSeconds || t > kMaxCriteriaSeconds; };
+        if (outside(c.targetTime))
             faults << QStringLiteral("レベル%1 の 目標Time が %2 です。").arg(level).arg(c.targetTime);
-        if (c.lowestPassTime <= 0)
+        if (outside(c.lowestPassTime))
             faults << QStringLiteral("レベル%1 の 最低Time が %2 です。").arg(level).arg(c.lowestPassTime);
     }
     if (faults.isEmpty())
         return {};
-    return Status::Failure(QStringLiteral("%1\nの値が正しくありません。1 秒以上にしてください。\n").arg(path)
+    return Status::Failure(QStringLiteral("%1\nの値が正しくありません。%2 から %3 秒の間にしてください。\n")
+                               .arg(path)
+                               .arg(kMinCriteriaSeconds)
+                               .arg(kMaxCriteriaSeconds)
                            + faults.join(QLatin1Char('\n')));
 }
 

@@ -4,10 +4,16 @@
 #include "common/item_reader.h"
 #include "common/text_file.h"
 #include "common/whole_file_save.h"
+#include "platform/system_error_text.h"
 #include "results/criteria_table.h"
+#include "teacher/criteria_cell.h"
 #include "startup/app_state.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include <algorithm>
 
@@ -28,14 +34,8 @@ QString CellText(const TextItem& item)
     return item.isDate ? u'#' + item.text + u'#' : item.text;
 }
 
-// A number for a time column: plain decimal text only.
-bool IsPositiveNumber(const QString& text, double* value)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    *value = v;
-    return ok && v > 0.0;
-}
+// The row of the table a grid row is read into; the table holds levels up to 100.
+constexpr int kLastLevel = 100;
 
 } // namespace
 
@@ -69,7 +69,7 @@ Status CriteriaEditor::Load(const QString& path)
 {
     QFile file(NativePath(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString why = file.errorString();
+        const QString why = FileErrorText(file);
         cells_.assign(1, Headings());
         marks_.assign(1, std::vector<bool>(kColumns, false));
         loaded_ = false;
@@ -138,7 +138,16 @@ void CriteriaEditor::SetCellText(int row, int column, const QString& text)
 
 void CriteriaEditor::BoxTextChanged(const QString& text)
 {
-    SetCellText(row_, column_, text);
+    SetCellText(row_, column_, NormalizedCellText(column_, text));
+}
+
+Status CriteriaEditor::Revert(const QString& path)
+{
+    // The edits go; the changed flag stays, so leaving still asks whether to save.
+    const bool changed = changed_;
+    const Status loaded = Load(path);
+    changed_ = changed;
+    return loaded;
 }
 
 bool CriteriaEditor::KeyDown(Key key, const QString& boxText)
@@ -163,7 +172,7 @@ bool CriteriaEditor::KeyDown(Key key, const QString& boxText)
         if (selectionEnd_ < DataRows()) {
             ++selectionEnd_;
             for (int r = row_; r <= selectionEnd_; ++r)
-                SetCellText(r, column_, boxText);
+                SetCellText(r, column_, NormalizedCellText(column_, boxText));
         }
         return false;
     case Key::Left:
@@ -173,7 +182,7 @@ bool CriteriaEditor::KeyDown(Key key, const QString& boxText)
         }
         return false;
     case Key::Right:
-        if (column_ < kColumns - 1) {
+        if (column_ < kLastShownColumn) {
             MoveTo(row_, column_ + 1);
             return true;
         }
@@ -182,26 +191,32 @@ bool CriteriaEditor::KeyDown(Key key, const QString& boxText)
     return false;
 }
 
+QString CriteriaEditor::CellRefusal(int row, int column, const QString& why)
+{
+    return QStringLiteral("レベル%1 の「%2」（%3列目）は記録できません：%4").arg(row).arg(Heading(column)).arg(column).arg(why);
+}
+
 Result<QByteArray> CriteriaEditor::FileBytes() const
 {
     using R = Result<QByteArray>;
+    if (DataRows() > kLastLevel)
+        return R::Failure(QStringLiteral("レベル%1 より後の行は読み込まれないため、記録できません。").arg(kLastLevel));
     QString text;
     for (int r = 0; r < int(cells_.size()); ++r) {
         QStringList values;
         for (int c = 1; c < kColumns; ++c) {
-            const QString cell = r == 0 ? Heading(c) : cells_[size_t(r)].at(c);
-            const auto refuse = [&](const QString& why) {
-                return R::Failure(QStringLiteral("レベル%1 の「%2」（%3列目）は記録できません：%4").arg(r).arg(Heading(c)).arg(c).arg(why));
-            };
+            const QString cell = r == 0 ? Heading(c) : NormalizedCellText(c, cells_[size_t(r)].at(c));
+            const auto refuse = [&](const QString& why) { return R::Failure(CellRefusal(r, c, why)); };
             if (cell.contains(u'"'))
                 return refuse(QStringLiteral("「\"」は使えません。"));
             if (cell.contains(u'\n') || cell.contains(u'\r'))
                 return refuse(QStringLiteral("改行は使えません。"));
             if (!EncodeCp932(cell).ok())
                 return refuse(QStringLiteral("このファイルに書けない文字があります。"));
-            double v = 0.0;
-            if (r >= 1 && (c == 1 || c == 2) && !IsPositiveNumber(cell, &v))
-                return refuse(QStringLiteral("0 より大きい秒数を入れてください。"));
+            if (r >= 1) {
+                if (const Status valid = CheckCriteriaCell(c, cell); !valid.ok())
+                    return refuse(valid.error());
+            }
             values.append(cell.contains(u',') ? u'"' + cell + u'"' : cell);
         }
         text += values.join(u',') + QStringLiteral("\r\n");
@@ -210,6 +225,25 @@ Result<QByteArray> CriteriaEditor::FileBytes() const
     if (!bytes.ok())
         return R::Failure(bytes.error());
     return bytes.value();
+}
+
+Status CriteriaEditor::CheckReadsBack(const QByteArray& bytes) const
+{
+    // Read as the program reads the file at start-up: the same decoding, the same reader.
+    auto table = std::make_unique<CriteriaTable>();
+    const CriteriaParse parse = ParseLevelCriteria(DecodeDataText(bytes), *table);
+    if (parse.rowsRead != int(cells_.size()) || parse.lastRowShort)
+        return Status::Failure(QStringLiteral("記録した内容を読み直すと、行の数が %1 になってしまいます（画面は %2 行）。")
+                                   .arg(parse.rowsRead - 1)
+                                   .arg(DataRows()));
+    for (int r = 1; r <= DataRows(); ++r) {
+        for (int c = 1; c < kColumns; ++c) {
+            const QString cell = NormalizedCellText(c, cells_[size_t(r)].at(c));
+            if (!CellReadsBackAs(c, cell, (*table)[size_t(r)]))
+                return Status::Failure(CellRefusal(r, c, QStringLiteral("記録した内容を読み直すと、画面の「%1」とは違う値になります。").arg(cell)));
+        }
+    }
+    return {};
 }
 
 CriteriaEditor::SaveResult CriteriaEditor::Save(const QString& path, bool overwriteChangedFile)
@@ -234,11 +268,27 @@ CriteriaEditor::SaveResult CriteriaEditor::Save(const QString& path, bool overwr
             return result;
         }
     }
-    if (const Status written = SaveWholeFile(NativePath(path), bytes.value()); !written.ok()) {
-        result.message = QStringLiteral("合格タイムのデータ\n%1\nを記録できませんでした（%2）。\n変更はこの画面に残っています。")
-                             .arg(path, written.error());
+    // Written beside the file first and read back from the disk by the loader's own reader; only
+    // a file that loads as the grid shows takes the place of the old one.
+    const QString native = NativePath(path);
+    const QString written = native + QStringLiteral(".new");
+    const auto cannotSave = [&](const QString& why) {
+        QFile::remove(written);
+        result.message = QStringLiteral("合格タイムのデータ\n%1\nを記録できませんでした（%2）。\n変更はこの画面に残っています。").arg(path, why);
+        return result;
+    };
+    if (const Status saved = SaveWholeFile(written, bytes.value()); !saved.ok())
+        return cannotSave(saved.error());
+    const auto readBack = ReadWholeFile(written);
+    if (!readBack.ok())
+        return cannotSave(readBack.error());
+    if (const Status same = CheckReadsBack(readBack.value()); !same.ok()) {
+        QFile::remove(written);
+        result.message = same.error() + QStringLiteral("\n何も記録していません。");
         return result;
     }
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(native).constData()) != 0)
+        return cannotSave(SystemErrorText(errno));
     // What is on disk now is what the grid shows; reading it back clears the marks.
     const int row = row_;
     const int column = column_;

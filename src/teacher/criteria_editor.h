@@ -13,6 +13,9 @@ struct AppState;
 class CriteriaEditor {
 public:
     static constexpr int kColumns = 13;
+    // The three spare columns after 禁期間 have no heading and no meaning: kept as they are, not
+    // shown, and the arrows stop before them.
+    static constexpr int kLastShownColumn = 9;
 
     // "タイム回数データ.txt" of the program data folder.
     static QString FilePath(const AppState& app);
@@ -25,6 +28,8 @@ public:
     Status Load(const QString& path);
     // The same from bytes already read.
     void LoadBytes(const QByteArray& bytes);
+    // "元に戻す": loads the file again, dropping the edits but keeping the changed flag.
+    Status Revert(const QString& path);
     bool Loaded() const { return loaded_; }
 
     int DataRows() const { return int(cells_.size()) - 1; }
@@ -46,17 +51,22 @@ public:
     bool KeyDown(Key key, const QString& boxText);
 
     // The file's bytes for the grid as it stands: CP932, CR LF, the standard heading line, cells
-    // holding a comma in quotes. A cell that cannot be written (a quote, a line break, a character
-    // CP932 cannot hold) or an empty or non-positive 目標Time or 最低Time is refused with a message
-    // naming the level and the column.
+    // holding a comma in quotes, each cell as the loader will read it (full-width digits as ASCII,
+    // blanks around it dropped). A cell that cannot be written (a quote, a line break, a character
+    // CP932 cannot hold) or that the loader would read as another value than it shows (see
+    // CheckCriteriaCell) is refused with a message naming the level and the column.
     Result<QByteArray> FileBytes() const;
+    // Parses `bytes` with the criteria loader and compares every row with the grid; the failure
+    // names the first level and column that would load differently.
+    Status CheckReadsBack(const QByteArray& bytes) const;
 
     enum class SaveOutcome { Saved, ChangedOnDisk, Failed };
     struct SaveResult {
         SaveOutcome outcome = SaveOutcome::Failed;
         QString message;
     };
-    // Writes the grid whole to a temporary file and puts it in place of the file. Unless
+    // Writes the grid whole to a file beside the criteria file, reads that back with the loader's
+    // reader and puts it in place of the file only when it loads as the grid shows. Unless
     // `overwriteChangedFile` is set, a file that changed on disk since it was loaded (another PC
     // saved it) is left alone and the outcome says so. Only a committed write clears the marks and
     // reloads the grid from the file; on any failure the edits stay.
@@ -64,6 +74,7 @@ public:
 
 private:
     void SetCellText(int row, int column, const QString& text);
+    static QString CellRefusal(int row, int column, const QString& why);
 
     std::vector<QStringList> cells_;      // row 0 the headings
     std::vector<std::vector<bool>> marks_;

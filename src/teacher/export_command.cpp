@@ -23,7 +23,13 @@ int RunExportCsvCommand(const QString& programFolder, const QString& file, Clock
         return 1;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
-    const auto done = ExportRecordsCsv(*app, path);
+    // Said once, so that a script's log shows why the export took a while.
+    bool told = false;
+    const auto done = ExportRecordsCsv(*app, path, [&](int) {
+        if (!told)
+            err << QStringLiteral("ほかのパソコンが記録中です…\n") << Qt::flush;
+        told = true;
+    });
     if (!done.ok()) {
         err << done.error() << u'\n';
         return 1;

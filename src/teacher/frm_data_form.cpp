@@ -4,14 +4,17 @@
 #include "platform/shell.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
+#include "teacher/export_target.h"
 #include "teacher/records_export.h"
 #include "teacher/teacher_controls_gui.h"
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,6 +60,7 @@ constexpr int kPanelWidth = 15360;
 constexpr int kPanelHeight = 11520;
 // The list appears at once below this; a longer fill shows its progress.
 constexpr qint64 kProgressAfterMs = 300;
+const QString kLockWaitNotice = QStringLiteral("ほかのパソコンが記録中です…");
 
 } // namespace
 
@@ -68,6 +72,7 @@ FrmData::FrmData(AppState& app, Navigator& navigator, QWidget* parent)
     SetBackground(this, 0x808080);
     resize(kScreenWidth, kScreenHeight);
     BuildControls();
+    manager_.SetLockWaiting([this](int) { ShowLockWait(); });
 }
 
 FrmData::~FrmData() = default;
@@ -189,6 +194,7 @@ void FrmData::FillList()
         Picture6->repaint();
     });
     Picture6->hide();
+    HideLockWait();
     listModel_->SetList(manager_.List());
     Label3->setText(manager_.List().countText);
     Combo1->clear();
@@ -225,8 +231,12 @@ void FrmData::HideEditPanel()
 void FrmData::List1_DblClick(int row)
 {
     const Status opened = manager_.Open(row);
+    HideLockWait();
     if (!opened.ok()) {
         Say(opened.error());
+        // After a wait for another PC the list is still right; reading it again would only wait again.
+        if (manager_.LastWaitTimedOut())
+            return;
         FillList();
         SelectRow(RowAfterChange(row, listModel_->rowCount()));
         return;
@@ -277,7 +287,9 @@ void FrmData::Command2_Click()
         return;
     const int row = manager_.OpenRow();
     const int pupil = Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : 0;
-    AfterChange(manager_.Rewrite(pupil, Text1->text()), row);
+    const RecordChange change = manager_.Rewrite(pupil, Text1->text());
+    HideLockWait();
+    AfterChange(change, row);
 }
 
 void FrmData::Command3_Click()
@@ -287,7 +299,9 @@ void FrmData::Command3_Click()
     if (app_.shell && !app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("本当に消去しますか")))
         return;
     const int row = manager_.OpenRow();
-    AfterChange(manager_.Delete(), row);
+    const RecordChange change = manager_.Delete();
+    HideLockWait();
+    AfterChange(change, row);
 }
 
 void FrmData::AfterChange(const RecordChange& change, int row)
@@ -309,6 +323,20 @@ void FrmData::Command4_Click()
 {
     if (leaving_)
         return;
+    // A typed change is not thrown away by a stray Esc or click: asked as the criteria editor asks.
+    if (HasUnsavedEdit() && app_.shell &&
+        app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("データが変更されています。記録しますか？"))) {
+        const int row = manager_.OpenRow();
+        const RecordChange change = manager_.Rewrite(Combo1->currentData().toInt(), Text1->text());
+        HideLockWait();
+        // A change that was not written keeps the teacher here, with the edit and the reason.
+        if (!change.done()) {
+            AfterChange(change, row);
+            return;
+        }
+        if (!change.message.isEmpty())
+            Say(change.message);
+    }
     leaving_ = true;
     navigator_.ShowHub();
     navigator_.UnloadRecordsManager();
@@ -316,14 +344,19 @@ void FrmData::Command4_Click()
 
 void FrmData::Command5_Click()
 {
-    const QString suggested = DefaultExportPath(app_, app_.clock->Today());
-    QString path = suggested;
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"), suggested,
-                                            QStringLiteral("CSV ファイル (*.csv)"));
+    const QString path = ChooseExportPath(DefaultExportPath(app_.clock->Today()));
     if (path.isEmpty())
         return;
-    const auto done = ExportRecordsCsv(app_, path);
+    // The installation's own files are refused before any question about overwriting them.
+    if (const Status target = CheckExportTarget(app_, path); !target.ok()) {
+        Say(target.error());
+        return;
+    }
+    if (QFileInfo::exists(path) && app_.shell &&
+        !app_.shell->AskYesNo(QStringLiteral("CSV出力"), QStringLiteral("%1\nはもうあります。上書きしますか？").arg(path)))
+        return;
+    const auto done = ExportRecordsCsv(app_, path, [this](int) { ShowLockWait(); });
+    HideLockWait();
     if (!done.ok()) {
         Say(done.error());
         return;
@@ -333,6 +366,46 @@ void FrmData::Command5_Click()
         text += u'\n' + done.value().warning;
     if (app_.shell)
         app_.shell->ShowMessage(QStringLiteral("CSV出力"), text, MessageIcon::Information);
+}
+
+QString FrmData::ChooseExportPath(const QString& suggested)
+{
+    if (chooseExportPath_)
+        return chooseExportPath_(suggested);
+    // Overwriting is asked below, after the installation's own files have been refused.
+    return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"), suggested, QStringLiteral("CSV ファイル (*.csv)"),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+void FrmData::ShowLockWait()
+{
+    // Said while the wait lasts and painted at once; input waits, so no second click starts another
+    // operation in the middle of this one.
+    if (Label8->text() != kLockWaitNotice) {
+        Label8->setText(kLockWaitNotice);
+        ProgressBar1->hide();
+        Picture6->raise();
+        Picture6->show();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void FrmData::HideLockWait()
+{
+    if (Label8->text() != kLockWaitNotice)
+        return;
+    Picture6->hide();
+    ProgressBar1->show();
+    Label8->setText(QStringLiteral("Just a moment,please."));
+}
+
+bool FrmData::HasUnsavedEdit() const
+{
+    if (!manager_.HasOpenRecord() || !Picture3->isVisible())
+        return false;
+    const ScoreRecord& r = manager_.OpenRecord();
+    const int pupil = Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : int(r.pupilNumber);
+    return Text1->text().trimmed() != QString::number(r.seconds) || pupil != r.pupilNumber;
 }
 
 void FrmData::Say(const QString& text)

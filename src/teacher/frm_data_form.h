@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -36,6 +37,12 @@ public:
     void Command5_Click();   // "CSV出力"
 
     const RecordsManager& Manager() const { return manager_; }
+    RecordsManager& Manager() { return manager_; }
+    // Picks the export's file from the suggested one (the save dialog; a test answers itself).
+    using ExportPathChooser = std::function<QString(const QString& suggested)>;
+    void SetExportPathChooser(ExportPathChooser chooser) { chooseExportPath_ = std::move(chooser); }
+    // A pupil or time typed in the edit panel and not yet written.
+    bool HasUnsavedEdit() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,12 +56,16 @@ private:
     void AfterChange(const RecordChange& change, int row);
     void SelectRow(int row);
     void Say(const QString& text);
+    void ShowLockWait();
+    void HideLockWait();
+    QString ChooseExportPath(const QString& suggested);
 
     AppState& app_;
     Navigator& navigator_;
     RecordsManager manager_;
     bool loaded_ = false;
     bool leaving_ = false;
+    ExportPathChooser chooseExportPath_;
 
     QFrame* Picture2 = nullptr;
     QListView* List1 = nullptr;

@@ -58,11 +58,13 @@ void FrmTimeData::BuildControls()
     MSFlexGrid1->setHorizontalHeaderLabels(headings);
     Place(MSFlexGrid1, 120, 660, 9600, 8280);
     MSFlexGrid1->horizontalHeader()->setFont(GothicFont(8));
-    // The level and the three unnamed columns are narrow; the named ones share the rest.
+    // The level is narrow; the named columns share the rest. The spare columns are not shown.
     const int narrow = 36;
-    const int width = (MSFlexGrid1->width() - 24 - 4 * narrow) / 9;
-    for (int c = 0; c < CriteriaEditor::kColumns; ++c)
-        MSFlexGrid1->setColumnWidth(c, c >= 1 && c <= 9 ? width : narrow);
+    const int width = (MSFlexGrid1->width() - 24 - narrow) / CriteriaEditor::kLastShownColumn;
+    for (int c = 0; c < CriteriaEditor::kColumns; ++c) {
+        MSFlexGrid1->setColumnWidth(c, c >= 1 ? width : narrow);
+        MSFlexGrid1->setColumnHidden(c, c > CriteriaEditor::kLastShownColumn);
+    }
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this,
             [this](int row, int column) { MSFlexGrid1_Click(row + 1, column); });
@@ -79,6 +81,8 @@ void FrmTimeData::BuildControls()
     Gridinputtext->setObjectName(QStringLiteral("Gridinputtext"));
     Gridinputtext->setFont(GothicFont(10));
     Gridinputtext->setFrame(false);
+    // The cell being edited stands out from the grid, not only by a caret.
+    Gridinputtext->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(0, 0, 192); background: rgb(224, 240, 255); }"));
     Gridinputtext->installEventFilter(this);
     connect(Gridinputtext, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.BoxTextChanged(text);
@@ -148,7 +152,7 @@ void FrmTimeData::FormActivate()
     if (loaded_)
         return;
     loaded_ = true;
-    LoadGrid();
+    LoadGrid(false);
     editor_.MoveTo(1, 1);
     // The score file is read once per showing; keys and clicks only pick the level to show.
     const Status read = distribution_.BuildFromFile(app_);
@@ -160,9 +164,10 @@ void FrmTimeData::FormActivate()
         Say(read.error());
 }
 
-void FrmTimeData::LoadGrid()
+void FrmTimeData::LoadGrid(bool revert)
 {
-    const Status loaded = editor_.Load(CriteriaEditor::FilePath(app_));
+    const QString path = CriteriaEditor::FilePath(app_);
+    const Status loaded = revert ? editor_.Revert(path) : editor_.Load(path);
     ShowCells();
     Command3->setEnabled(editor_.Loaded());
     if (!loaded.ok())
@@ -301,7 +306,7 @@ bool FrmTimeData::Command3_Click()
 
 void FrmTimeData::Command2_Click()
 {
-    LoadGrid();
+    LoadGrid(true);
     editor_.MoveTo(editor_.Row(), editor_.Column());
     Gridinputtext->setText(editor_.Cell(editor_.Row(), editor_.Column()));
     PlaceBox();

@@ -37,7 +37,7 @@ protected:
 
 private:
     void BuildControls();
-    void LoadGrid();
+    void LoadGrid(bool revert);
     void ShowCells();
     void ShowCell(int row, int column);
     void PlaceBox();

@@ -1,12 +1,18 @@
 #include "teacher/records_export.h"
 
 #include "common/text_file.h"
+#include "platform/file_lock.h"
+#include "results/judgement.h"
 #include "common/whole_file_save.h"
 #include "results/score_file.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
+#include "teacher/export_target.h"
 #include "teacher/records_list.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 
 namespace {
@@ -23,17 +29,31 @@ QString CsvField(const QString& text)
 
 } // namespace
 
-QString DefaultExportPath(const AppState& app, const QDate& today)
+QString ResultText(std::int32_t seconds)
 {
-    return app.paths.dataFolder + QStringLiteral("成績一覧_") + today.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral(".csv");
+    if (seconds < kFinishedBelow)
+        return QStringLiteral("完了");
+    if (seconds < kNoResultSeconds)
+        return QStringLiteral("中断");
+    return QStringLiteral("時間切れ");
 }
 
-QByteArray RecordsCsv(const AppState& app, const QByteArray& records)
+QString DefaultExportPath(const QDate& today)
+{
+    // The teacher's own documents, far from the data folder and its files that look like targets.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("成績一覧_") + today.toString(QStringLiteral("yyyyMMdd")) +
+                                 QStringLiteral(".csv"));
+}
+
+CsvText RecordsCsv(const AppState& app, const QByteArray& records)
 {
     const qsizetype count = records.size() / kScoreRecordSize;
-    QString text = QStringLiteral("日時,生徒番号,名前,レベル,秒,ポイント\r\n");
-    text.reserve(count * 48 + 64);
+    CsvText csv;
+    QString text = QStringLiteral("日時,生徒番号,名前,レベル,秒,ポイント,結果\r\n");
+    text.reserve(count * 56 + 64);
     std::vector<QString> names(kMaxPupils);   // quoted when they must be, made once per pupil
     std::vector<bool> named(kMaxPupils, false);
     QString lastDateText;
@@ -42,6 +62,10 @@ QByteArray RecordsCsv(const AppState& app, const QByteArray& records)
     const char* at = records.constData();
     for (qsizetype i = 0; i < count; ++i, at += kScoreRecordSize) {
         const ScoreRecordFields r = DecodeScoreRecordFields(at);
+        // The records manager does not list a record of level 0, and neither does the export.
+        if (r.level == 0)
+            continue;
+        ++csv.rows;
         // The records of one day follow each other; the date is formatted once for them.
         if (!haveDate || r.playDate != lastDate) {
             haveDate = true;
@@ -70,29 +94,44 @@ QByteArray RecordsCsv(const AppState& app, const QByteArray& records)
         text += u',';
         text += QString::number(r.seconds);
         text += u',';
-        text += CsvField(RecordFieldText(QByteArray::fromRawData(at + 34, 5)));
+        // The stored points text is always "0": the points are those the statistics count.
+        text += QString::number(RunPoints(app, r.seconds, r.level));
+        text += u',';
+        text += ResultText(r.seconds);
         text += QStringLiteral("\r\n");
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    csv.bytes = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return csv;
 }
 
-Result<ExportDone> ExportRecordsCsv(AppState& app, const QString& path)
+Result<ExportDone> ExportRecordsCsv(AppState& app, const QString& path, const std::function<void(int)>& lockWaiting,
+                                    int lockWaitMs)
 {
     using R = Result<ExportDone>;
-    const Status roster = LoadRoster(app);
-    const auto records = ReadScoreFileBytes(app);
-    if (!records.ok())
-        return R::Failure(records.error());
-    const QByteArray bytes = RecordsCsv(app, records.value());
     const auto failure = [&](const QString& why) {
         return R::Failure(QStringLiteral("%1\nに書き出せませんでした（%2）。").arg(path, why));
     };
     if (IsDrivePath(path))
         return failure(QStringLiteral("ドライブ名の付いたパスはこのパソコンにはありません"));
-    if (const Status written = SaveWholeFile(NativePath(path), bytes); !written.ok())
+    if (const Status target = CheckExportTarget(app, path); !target.ok())
+        return R::Failure(target.error());
+    const Status roster = LoadRoster(app);
+    Result<QByteArray> records = QByteArray();
+    {
+        LockWaitLimit limit(lockWaitMs, lockWaiting);
+        records = ReadScoreFileBytes(app);
+        if (limit.TimedOut())
+            return R::Failure(QStringLiteral("ほかのパソコンが成績ファイルに記録中のまま %1 秒たったので、書き出しませんでした。\n"
+                                             "しばらくしてから、もう一度してください。")
+                                  .arg(lockWaitMs / 1000.0));
+    }
+    if (!records.ok())
+        return R::Failure(records.error() + QStringLiteral("\n書き出していません。"));
+    const CsvText csv = RecordsCsv(app, records.value());
+    if (const Status written = SaveWholeFile(NativePath(path), csv.bytes); !written.ok())
         return failure(written.error());
     ExportDone done;
-    done.records = int(records.value().size() / kScoreRecordSize);
+    done.records = csv.rows;
     if (!roster.ok())
         done.warning = QStringLiteral("名簿を読めなかったため、名前のない一覧を書き出しました。\n") + roster.error();
     return done;

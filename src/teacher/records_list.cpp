@@ -2,12 +2,16 @@
 
 #include "common/cp932.h"
 #include "common/text_file.h"
+#include "platform/system_error_text.h"
 #include "results/score_file.h"
+#include "results/score_file_io.h"
+#include "results/score_file_locked.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -147,21 +151,43 @@ QByteArray RecordsList::RecordBytes(int n) const
 Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
 {
     using R = Result<QByteArray>;
-    // The length is taken first: it puts back a file whose delete was cut short.
-    const auto size = ScoreFileLength(app);
-    if (!size.ok())
-        return R::Failure(size.error());
-    if (length)
-        *length = size.value();
-    QFile file(NativePath(ScoreFilePath(app)));
-    if (!file.exists())
+    // With a copy left by a delete that was cut short, the locked open below puts the file back.
+    if (!QFileInfo::exists(NativePath(ScoreFilePath(app))) && !QFileInfo::exists(NativePath(ScoreTempFilePath(app)))) {
+        if (length)
+            *length = 0;
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(ScoreFilePath(app), file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(ScoreFilePath(app), file.errorString()));
-    bytes.truncate(bytes.size() / kScoreRecordSize * kScoreRecordSize);
+    }
+    const QString native = NativePath(ScoreFilePath(app));
+    if (!QFileInfo(native).isWritable()) {
+        // A folder this PC may only read: no lock can be taken, and this PC changes nothing.
+        auto read = ReadWholeFile(native);
+        if (!read.ok())
+            return R::Failure(read.error());
+        if (length)
+            *length = read.value().size();
+        read.value().truncate(read.value().size() / kScoreRecordSize * kScoreRecordSize);
+        return read.value();
+    }
+    // Read under the lock: another PC's delete moves records in place, and a read in the middle of
+    // it would see one record twice and lose another.
+    QByteArray bytes;
+    qint64 fileLength = 0;
+    const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
+        const QString why = QStringLiteral("成績ファイル\n%1\nを読めません（%2）。");
+        fileLength = scoreio::FileSize(fd);
+        if (fileLength < 0)
+            return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-fileLength))));
+        bytes.resize(fileLength / kScoreRecordSize * kScoreRecordSize);
+        const qint64 got = scoreio::ReadAll(fd, bytes.data(), bytes.size(), 0);
+        if (got < 0)
+            return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-got))));
+        bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
+        return {};
+    });
+    if (!read.ok())
+        return R::Failure(read.error());
+    if (length)
+        *length = fileLength;
     return bytes;
 }
 
@@ -213,14 +239,50 @@ QString PupilChoiceText(int number, const QString& name)
     return QString::number(number) + QStringLiteral(" /  ") + name;
 }
 
+namespace {
+
+// The pupil number of a roster line as the roster reads it: a whole number 0..9999.
+bool RosterLineNumber(const QString& text, int* number)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    int v = t.toInt(&ok);
+    if (!ok) {
+        const double d = t.toDouble(&ok);
+        if (!ok || d != std::floor(d) || std::abs(d) > 1e6)
+            return false;
+        v = int(d);
+    }
+    if (v < 0 || v >= kMaxPupils)
+        return false;
+    *number = v;
+    return true;
+}
+
+} // namespace
+
 Result<std::vector<PupilChoice>> LoadPupilChoices(AppState& app)
 {
+    using R = Result<std::vector<PupilChoice>>;
+    if (const Status loaded = LoadRoster(app); !loaded.ok())
+        return R::Failure(loaded.error());
+    // Every line of the roster, also the pupils the name screen hides (left, on a break): a record of
+    // a pupil who left must still be correctable. The names come from the tables the load filled,
+    // which hold every line; the bytes are those the load read.
     std::vector<PupilChoice> choices;
-    const Status loaded = LoadRoster(app, [&](const ListedPupil& p) {
-        choices.push_back({p.entry.number, PupilChoiceText(p.entry.number, TrimSpaces(p.entry.name))});
-    });
-    if (!loaded.ok())
-        return Result<std::vector<PupilChoice>>::Failure(loaded.error());
+    std::vector<bool> listed(kMaxPupils, false);
+    const QList<TextItem> items = SplitItems(DecodeDataText(app.roster.source.bytes));
+    int lastLine = -1;
+    for (const TextItem& item : items) {
+        if (item.line == lastLine)
+            continue;   // only the first item of a line is its number
+        lastLine = item.line;
+        int number = 0;
+        if (!RosterLineNumber(item.text, &number) || listed[size_t(number)])
+            continue;
+        listed[size_t(number)] = true;
+        choices.push_back({number, PupilChoiceText(number, app.roster.pupilNameByNumber[size_t(number)])});
+    }
     return choices;
 }
 

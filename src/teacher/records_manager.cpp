@@ -1,9 +1,30 @@
 #include "teacher/records_manager.h"
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
 #include "teacher/change_audit.h"
+
+namespace {
+
+// The change is on disk; only its line in the change record is missing.
+QString ChangeMadeText(AuditAction action, int n, const QString& why)
+{
+    return QStringLiteral("レコード %1 を%2しました。\nただし、変更記録（%3）には書き込めませんでした。\n%4")
+        .arg(n)
+        .arg(action == AuditAction::Delete ? QStringLiteral("消去") : QStringLiteral("変更"), kAuditFileName, why);
+}
+
+} // namespace
+
+QString RecordsManager::LockWaitText(const QString& what) const
+{
+    return QStringLiteral("ほかのパソコンが成績ファイルに記録中のまま %1 秒たちました。\n%2\n"
+                          "しばらくしてから、もう一度してください。")
+        .arg(lockWaitMs_ / 1000)
+        .arg(what);
+}
 
 Status RecordsManager::Fill(const ListProgress& progress)
 {
@@ -11,9 +32,13 @@ Status RecordsManager::Fill(const ListProgress& progress)
     const auto pupils = LoadPupilChoices(app_);
     pupils_ = pupils.ok() ? pupils.value() : std::vector<PupilChoice>{};
     rosterMessage_ = pupils.ok() ? QString() : pupils.error();
+    LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     auto list = BuildRecordsList(app_, progress);
+    lastTimedOut_ = limit.TimedOut();
     if (!list.ok()) {
         list_ = {};
+        if (lastTimedOut_)
+            return Status::Failure(LockWaitText(QStringLiteral("一覧を読めませんでした。")));
         return Status::Failure(list.error());
     }
     list_ = std::move(list.value());
@@ -26,7 +51,11 @@ Status RecordsManager::Open(int row)
     if (row < 0 || row >= int(list_.lineRecord.size()))
         return Status::Failure(QStringLiteral("一覧の行を選んでください。"));
     const int n = list_.lineRecord[size_t(row)];
+    LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     const auto bytes = ReadScoreRecordBytes(app_, n);
+    lastTimedOut_ = limit.TimedOut();
+    if (lastTimedOut_)
+        return Status::Failure(LockWaitText(QStringLiteral("レコードを開けませんでした。")));
     // The line shows the record as the list read it; another PC may have changed the file since.
     if (!bytes.ok() || bytes.value() != list_.RecordBytes(n))
         return Status::Failure(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました（ほかのパソコンで記録や消去がありました）。\n"
@@ -68,9 +97,10 @@ RecordChange RecordsManager::Rewrite(int pupil, const QString& secondsText)
     changed.pupilNumber = static_cast<std::int16_t>(pupil);
     changed.seconds = seconds.value();
     AuditEntry entry{app_.clock->Now(), ThisHostName(), AuditAction::Rewrite, openRecord_, record_, changed};
-    const RecordChange result = RewriteScoreRecordIfUnchanged(
+    LockWaitLimit limit(lockWaitMs_, lockWaiting_);
+    RecordChange result = RewriteScoreRecordIfUnchanged(
         app_, openRecord_, seen_, changed, [&] { return AppendAuditLine(app_, entry); });
-    Close();
+    Finish(result, limit.TimedOut(), entry);
     return result;
 }
 
@@ -82,10 +112,31 @@ RecordChange RecordsManager::Delete()
         return refused;
     }
     AuditEntry entry{app_.clock->Now(), ThisHostName(), AuditAction::Delete, openRecord_, record_, {}};
-    const RecordChange result =
+    LockWaitLimit limit(lockWaitMs_, lockWaiting_);
+    RecordChange result =
         DeleteScoreRecordIfUnchanged(app_, openRecord_, seen_, [&] { return AppendAuditLine(app_, entry); });
-    Close();
+    Finish(result, limit.TimedOut(), entry);
     return result;
+}
+
+void RecordsManager::Finish(RecordChange& result, bool timedOut, const AuditEntry& entry)
+{
+    lastTimedOut_ = timedOut && !result.done();
+    if (lastTimedOut_) {
+        // Nothing was written: the record stays open, so the same change can be tried again.
+        result.outcome = RecordChange::Failed;
+        result.message = LockWaitText(QStringLiteral("何も書き込んでいません。"));
+        return;
+    }
+    if (result.done() && !result.message.isEmpty()) {
+        result.message = ChangeMadeText(entry.action, entry.recordNumber, result.message);
+    } else if (result.outcome == RecordChange::Failed) {
+        const QString kept = entry.action == AuditAction::Delete ? QStringLiteral("レコードは消去していません。")
+                                                                 : QStringLiteral("レコードは変更していません。");
+        if (!result.message.contains(kept))
+            result.message += u'\n' + kept;
+    }
+    Close();
 }
 
 void RecordsManager::Close()

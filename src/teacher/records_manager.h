@@ -2,10 +2,12 @@
 #include "common/result.h"
 #include "results/score_record_change.h"
 #include "results/score_types.h"
+#include "teacher/change_audit.h"
 #include "teacher/records_list.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct AppState;
 
@@ -15,6 +17,15 @@ struct AppState;
 class RecordsManager {
 public:
     explicit RecordsManager(AppState& app) : app_(app) {}
+
+    // How long an operation waits while another PC holds the score file, and what it calls
+    // meanwhile (with the time waited so far) so that the window can say so and stay painted.
+    static constexpr int kLockWaitMs = 10000;
+    using LockWaiting = std::function<void(int waitedMs)>;
+    void SetLockWaitLimit(int limitMs) { lockWaitMs_ = limitMs; }
+    void SetLockWaiting(LockWaiting waiting) { lockWaiting_ = std::move(waiting); }
+    // The last operation gave up waiting for another PC (nothing was read or written).
+    bool LastWaitTimedOut() const { return lastTimedOut_; }
 
     // Reads the roster and the score file again. A roster that cannot be read still lists the
     // records (without names) and gives its message in `rosterMessage`.
@@ -35,6 +46,8 @@ public:
 
     // Writes the open record with another pupil and time. A time that is not 0..99999 or a pupil
     // outside 1..9999 is refused before anything is written (outcome Failed, nothing written).
+    // A change that is on disk while its line in the change record could not be written is Done,
+    // with a message that says the change was made first and then what failed.
     RecordChange Rewrite(int pupil, const QString& secondsText);
     // Deletes the open record.
     RecordChange Delete();
@@ -42,7 +55,13 @@ public:
     void Close();
 
 private:
+    QString LockWaitText(const QString& what) const;
+    void Finish(RecordChange& result, bool timedOut, const AuditEntry& entry);
+
     AppState& app_;
+    int lockWaitMs_ = kLockWaitMs;
+    LockWaiting lockWaiting_;
+    bool lastTimedOut_ = false;
     RecordsList list_;
     std::vector<PupilChoice> pupils_;
     QString rosterMessage_;

@@ -58,7 +58,7 @@ private slots:
         rig.clock.Advance(125);                   // 7 minutes 5 seconds since the name was chosen
         const DrillView& v = rig.Start(3000).View();
         QCOMPARE(rig.calls.value(0), u"unloadHubAndWaiting"_s);
-        QCOMPARE(rig.app.timeLimit, 300);
+        QCOMPARE(rig.app.timeLimit, std::int64_t{300});
         QCOMPARE(rig.app.barScale, 10.0);
         QCOMPARE(v.sShape2Width, 0.0);
         QCOMPARE(v.sShape3Width, 400.0);
@@ -280,11 +280,25 @@ private slots:
         QCOMPARE(rig.Played(u"machigai.wav"_s), right ? 0 : 1);
     }
 
+    // Five times a huge 最低Time once wrapped around 32 bits and ended every run at its first tick.
+    void aHugeLowestPassTimeDoesNotWrapTheTimeLimit()
+    {
+        DrillRig rig(40, 500000000);
+        const DrillView& v = rig.Start(3000).View();
+        QCOMPARE(rig.app.timeLimit, std::int64_t{2500000000});
+        QVERIFY(rig.app.barScale > 0.0);
+        rig.Seconds(2);
+        QCOMPARE(rig.app.elapsedSeconds, 2);
+        QCOMPARE(rig.app.timeUp, 0);
+        QCOMPARE(rig.Records(), 0);
+        QVERIFY(v.tickEnabled);
+    }
+
     void timeUpAfterThreeWrongAnswers()
     {
         DrillRig rig(40, 60);
         const DrillView& v = rig.Start(3000).View();
-        QCOMPARE(rig.app.timeLimit, 300);
+        QCOMPARE(rig.app.timeLimit, std::int64_t{300});
         for (int i = 0; i < 3; ++i) {
             rig.Seconds(10);
             rig.AnswerWrong();

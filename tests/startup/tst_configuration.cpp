@@ -207,6 +207,14 @@ private slots:
                                           << u"レベル1 の 目標Time が 0"_s;
         QTest::newRow("criteria with no lowest time") << u"zero lowest"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
                                                       << u"レベル2 の 最低Time が -5"_s;
+        // From 1000 s a finished run could reach 5000 s and read as abandoned; five times a huge value
+        // wrapped the drill's time limit.
+        QTest::newRow("lowest time 1000") << u"lowest 1000"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
+                                          << u"レベル2 の 最低Time が 1000"_s;
+        QTest::newRow("lowest time 500000000") << u"lowest huge"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
+                                               << u"レベル2 の 最低Time が 500000000"_s;
+        QTest::newRow("target time 1000") << u"target 1000"_s << u"/data/ケタワザ/タイム回数データ.txt"_s
+                                          << u"レベル1 の 目標Time が 1000"_s;
         QTest::newRow("sound roles garbage") << u"garbage sound"_s << u"/data/音フォルダ/新音ファイル.txt"_s << u"「正解音2」"_s;
         QTest::newRow("played role with no file") << u"empty role"_s << u"/data/音フォルダ/新音ファイル.txt"_s
                                                   << u"「間違い音2」"_s;
@@ -238,6 +246,12 @@ private slots:
             QVERIFY(WriteBytes(tree.criteriaFile(), QByteArray("\x81\x40zz\r\n!!\r\n")));
         else if (breakage == u"zero lowest")
             QVERIFY(WriteCp932(tree.criteriaFile(), DataTreeFixture::CriteriaText().replace(u"80,120,"_s, u"80,-5,"_s)));
+        else if (breakage == u"lowest 1000")
+            QVERIFY(WriteCp932(tree.criteriaFile(), DataTreeFixture::CriteriaText().replace(u"80,120,"_s, u"80,1000,"_s)));
+        else if (breakage == u"lowest huge")
+            QVERIFY(WriteCp932(tree.criteriaFile(), DataTreeFixture::CriteriaText().replace(u"80,120,"_s, u"80,500000000,"_s)));
+        else if (breakage == u"target 1000")
+            QVERIFY(WriteCp932(tree.criteriaFile(), DataTreeFixture::CriteriaText().replace(u"\n60,90,"_s, u"\n1000,90,"_s)));
         else if (breakage == u"garbage sound")
             QVERIFY(WriteBytes(tree.soundFile(), QByteArray("\x81\x40zz\r\n!!\r\n")));
         else if (breakage == u"empty role")

@@ -1,4 +1,6 @@
 #include "common/cp932.h"
+#include "common/text_file.h"
+#include "results/criteria_table.h"
 #include "teacher/criteria_editor.h"
 #include "teacher/records_fixture.h"
 #include "teacher/time_distribution.h"
@@ -9,6 +11,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,6 +32,24 @@ QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Field `column` of a loaded row as text: numbers in their shortest form, variants as they read.
+QString LoadedField(const LevelCriteria& row, int column)
+{
+    switch (column) {
+    case 1: return QString::number(row.targetTime);
+    case 2: return QString::number(row.lowestPassTime);
+    case 3: return QString::number(row.clearPoints);
+    case 4: return QString::number(row.clearCount);
+    case 5: return QString::number(double(row.pointMultiplier), 'g', 7);
+    case 6: return row.overuseCount.ToString();
+    case 7: return row.overusePoints.ToString();
+    case 8: return row.passWindowDays.ToString();
+    case 9: return row.overuseWindowDays.ToString();
+    case 10: return row.spare10.ToString();
+    default: return {};
+    }
 }
 
 } // namespace
@@ -92,6 +114,108 @@ private slots:
         QVERIFY2(saved.message.contains(QStringLiteral("レベル2")) && saved.message.contains(named), qPrintable(saved.message));
         QCOMPARE(Read(path), Cp932(kStandardText));
         QVERIFY(e.Changed());
+    }
+
+    // Each typed text is either saved so that the program loads exactly what the grid shows, or
+    // refused with the level and the column named and the file left as it was.
+    void typedCellsRoundTrip_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("loaded");   // what the loader reads and the grid shows; empty: refused
+        const int columns[] = {1, 2, 3, 5, 6, 10};
+        const QStringList texts{QStringLiteral("+60"), QStringLiteral("1e3"), QStringLiteral("inf"), QStringLiteral("0.4"),
+                                QStringLiteral("６０"), QStringLiteral("1000"), QStringLiteral("999"), QStringLiteral(" 60 "),
+                                QStringLiteral("－５"), QStringLiteral("１．５")};
+        // What each column makes of each text, in the order of `texts`.
+        const std::map<int, QStringList> loaded{
+            {1, {u""_s, u""_s, u""_s, u""_s, u"60"_s, u""_s, u"999"_s, u"60"_s, u""_s, u""_s}},
+            {2, {u""_s, u""_s, u""_s, u""_s, u"60"_s, u""_s, u"999"_s, u"60"_s, u""_s, u""_s}},
+            {3, {u""_s, u""_s, u""_s, u""_s, u"60"_s, u"1000"_s, u"999"_s, u"60"_s, u""_s, u""_s}},
+            {5, {u""_s, u""_s, u""_s, u"0.4"_s, u"60"_s, u"1000"_s, u"999"_s, u"60"_s, u""_s, u"1.5"_s}},
+            {6, {u""_s, u""_s, u""_s, u"0.4"_s, u"60"_s, u"1000"_s, u"999"_s, u"60"_s, u""_s, u"1.5"_s}},
+            {10, {u"60"_s, u"1000"_s, u"inf"_s, u"0.4"_s, u"６０"_s, u"1000"_s, u"999"_s, u"60"_s, u"－５"_s, u"１．５"_s}},
+        };
+        for (const int c : columns) {
+            for (int i = 0; i < texts.size(); ++i) {
+                const QString name = QStringLiteral("%1 in column %2").arg(texts[i]).arg(c);
+                QTest::newRow(qPrintable(name)) << c << texts[i] << loaded.at(c)[i];
+            }
+        }
+    }
+    void typedCellsRoundTrip()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, loaded);
+        RecordsFixture f;
+        const QString path = CriteriaEditor::FilePath(*f.app);
+        QVERIFY(WriteBytes(path, Cp932(kStandardText)));
+        CriteriaEditor e;
+        QVERIFY(e.Load(path).ok());
+        e.MoveTo(2, column);
+        e.BoxTextChanged(typed);
+        const auto saved = e.Save(path, false);
+        if (loaded.isEmpty()) {
+            QCOMPARE(saved.outcome, CriteriaEditor::SaveOutcome::Failed);
+            QVERIFY2(saved.message.contains(QStringLiteral("レベル2")) &&
+                         saved.message.contains(QStringLiteral("「%1」（%2列目）").arg(CriteriaEditor::Heading(column)).arg(column)),
+                     qPrintable(saved.message));
+            QCOMPARE(Read(path), Cp932(kStandardText));
+            QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+            QVERIFY(e.Changed());
+            return;
+        }
+        QVERIFY2(saved.outcome == CriteriaEditor::SaveOutcome::Saved, qPrintable(saved.message));
+        // A spare column keeps the text as typed (a number there is read as one, but never used).
+        QCOMPARE(e.Cell(2, column), column == 10 ? typed.trimmed() : loaded);
+        CriteriaTable table{};
+        ParseLevelCriteria(DecodeDataText(Read(path)), table);
+        QCOMPARE(LoadedField(table[2], column), loaded);
+        // The rest of the row and the other level are as they were.
+        QCOMPARE(table[1].targetTime, 60);
+        QCOMPARE(table[2].clearCount, std::int16_t{5});
+        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+    }
+
+    // The comparison itself: bytes that would load as something else than the grid are refused,
+    // naming the first level and column that differ.
+    void readBackComparesEveryCellWithTheGrid()
+    {
+        CriteriaEditor e;
+        e.LoadBytes(Cp932(kStandardText));
+        const auto bytes = e.FileBytes();
+        QVERIFY(bytes.ok());
+        QVERIFY(e.CheckReadsBack(bytes.value()).ok());
+        QByteArray changed = bytes.value();
+        changed.replace("80,120,", "80,12O,");
+        const Status read = e.CheckReadsBack(changed);
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().contains(QStringLiteral("レベル2 の「最低Time」")), qPrintable(read.error()));
+        QByteArray shorter = bytes.value();
+        shorter.chop(4);
+        QVERIFY(!e.CheckReadsBack(shorter).ok());
+    }
+
+    // "元に戻す" drops the edits but not the changed flag; only a save clears it.
+    void revertKeepsTheChangedFlag()
+    {
+        RecordsFixture f;
+        const QString path = CriteriaEditor::FilePath(*f.app);
+        QVERIFY(WriteBytes(path, Cp932(kStandardText)));
+        CriteriaEditor e;
+        QVERIFY(e.Load(path).ok());
+        QVERIFY(e.Revert(path).ok());
+        QVERIFY(!e.Changed());
+        e.MoveTo(1, 1);
+        e.BoxTextChanged(QStringLiteral("45"));
+        QVERIFY(e.Changed());
+        QVERIFY(e.Revert(path).ok());
+        QCOMPARE(e.Cell(1, 1), QStringLiteral("60"));
+        QVERIFY(!e.Marked(1, 1));
+        QVERIFY(e.Changed());
+        QCOMPARE(e.Save(path, false).outcome, CriteriaEditor::SaveOutcome::Saved);
+        QVERIFY(!e.Changed());
     }
 
     void aSaveThatCannotCommitKeepsTheFileAndTheEdits()

@@ -4,6 +4,7 @@
 #include "teacher/records_fixture.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +120,67 @@ private slots:
         QCOMPARE(rig.f.shell.messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
         QCOMPARE(Read(rig.path).contains("\r\n6,90,"), save);
         QCOMPARE(rig.nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadCriteriaEditor")}));
+    }
+
+    // Typed as a teacher types in the grid: a text the loader would misread is refused by the save
+    // and nothing reaches the file; full-width digits typed in kana mode are saved as the number.
+    void typedTextsInTheGrid()
+    {
+        Rig rig;
+        auto* box = rig.Find<QLineEdit>(QStringLiteral("Gridinputtext"));
+        auto* grid = rig.Find<QTableWidget>(QStringLiteral("MSFlexGrid1"));
+        auto* save = rig.Find<QPushButton>(QStringLiteral("Command3"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("+60"));
+        save->click();
+        QCOMPARE(rig.f.shell.messages.size(), 1);
+        QVERIFY2(rig.f.shell.messages[0].text.contains(QStringLiteral("レベル1 の「目標Time」")), qPrintable(rig.f.shell.messages[0].text));
+        QCOMPARE(Read(rig.path), EncodeCp932(kCriteria).value());
+        QCOMPARE(rig.f.app->criteria[1].targetTime, 0);   // the fixture never loaded it; nothing reloaded
+
+        // "６０" comes from the input method as committed text.
+        box->clear();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("６０"));
+        QApplication::sendEvent(box, &typed);
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("60"));
+        save->click();
+        QCOMPARE(rig.f.shell.messages.size(), 1);
+        QVERIFY(Read(rig.path).contains("\r\n60,90,100,"));
+        QCOMPARE(rig.f.app->criteria[1].targetTime, 60);
+    }
+
+    // "元に戻す" keeps the changed flag: leaving afterwards still asks.
+    void revertStillAsksOnLeaving()
+    {
+        Rig rig;
+        auto* box = rig.Find<QLineEdit>(QStringLiteral("Gridinputtext"));
+        QTest::keyClicks(box, QStringLiteral("5"));
+        rig.Find<QPushButton>(QStringLiteral("Command2"))->click();
+        QCOMPARE(rig.Find<QTableWidget>(QStringLiteral("MSFlexGrid1"))->item(0, 1)->text(), QStringLiteral("60"));
+        QCOMPARE(box->text(), QStringLiteral("60"));
+        rig.f.shell.answers = {false};
+        rig.form->close();
+        QCOMPARE(rig.f.shell.messages.size(), 1);
+        QCOMPARE(rig.f.shell.messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
+        QCOMPARE(Read(rig.path), EncodeCp932(kCriteria).value());
+    }
+
+    // The grid shows the nine named columns; the box that marks the current cell stops at the last.
+    void onlyNamedColumnsAreShown()
+    {
+        Rig rig;
+        auto* grid = rig.Find<QTableWidget>(QStringLiteral("MSFlexGrid1"));
+        auto* box = rig.Find<QLineEdit>(QStringLiteral("Gridinputtext"));
+        for (int c = 0; c < CriteriaEditor::kColumns; ++c)
+            QCOMPARE(grid->isColumnHidden(c), c >= 10);
+        QVERIFY(!box->styleSheet().isEmpty());
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+        QCOMPARE(rig.form->Editor().Column(), 9);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->geometry(), grid->visualRect(grid->model()->index(0, 9)));
     }
 
     void aRefusedSaveKeepsTheTeacherInTheEditor()

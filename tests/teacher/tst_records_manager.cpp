@@ -4,6 +4,9 @@
 #include "teacher/records_manager.h"
 #include "teacher/records_fixture.h"
 
+#include "platform/file_lock.h"
+#include "teacher/file_size_limit.h"
+
 #include <QTest>
 
 class TestRecordsManager : public QObject {
@@ -19,7 +22,13 @@ private slots:
     void anAppendMeanwhileDoesNotStopTheChange();
     void deleteRemovesTheOpenRecordAndAudits();
     void rewriteAuditsBeforeAndAfter();
+    void aFailedAuditIsAWarningOfADoneChange_data();
     void aFailedAuditIsAWarningOfADoneChange();
+    void aFileErrorChangesNothing_data();
+    void aFileErrorChangesNothing();
+    void aLockHeldElsewhereIsWaitedForWithinALimit_data();
+    void aLockHeldElsewhereIsWaitedForWithinALimit();
+    void theChooserListsEveryRosterLine();
     void badEditValuesWriteNothing();
     void editedSeconds_data();
     void editedSeconds();
@@ -212,18 +221,145 @@ void TestRecordsManager::rewriteAuditsBeforeAndAfter()
                                       "2009/04/06,10:30:00,7,1,63,\"01234\",\"0\"").arg(host));
 }
 
+void TestRecordsManager::aFailedAuditIsAWarningOfADoneChange_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("rewrite") << false;
+    QTest::newRow("delete") << true;
+}
+
 void TestRecordsManager::aFailedAuditIsAWarningOfADoneChange()
 {
+    QFETCH(bool, remove);
     RecordsFixture f;
-    f.WriteRecords({RecordsFixture::Rec(12, 1, 11)});
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(7, 2, 22)});
     QVERIFY(QDir().mkpath(AuditFilePath(*f.app)));   // a folder where the file should be
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QVERIFY(m.Open(0).ok());
-    const RecordChange change = m.Rewrite(12, QStringLiteral("10"));
+    QVERIFY(m.Open(1).ok());
+    const RecordChange change = remove ? m.Delete() : m.Rewrite(12, QStringLiteral("10"));
     QCOMPARE(change.outcome, RecordChange::Done);
-    QVERIFY(change.message.contains(kAuditFileName));
-    QCOMPARE(ReadAllScoreRecords(*f.app).value()[0].seconds, 10);
+    // First that the change was made, then what could not be written and why.
+    const QString made = remove ? QStringLiteral("レコード 2 を消去しました。") : QStringLiteral("レコード 2 を変更しました。");
+    QVERIFY2(change.message.startsWith(made), qPrintable(change.message));
+    QVERIFY(change.message.indexOf(kAuditFileName) > made.size());
+    QVERIFY2(change.message.contains(QStringLiteral("フォルダ")), qPrintable(change.message));
+    QVERIFY(!change.message.contains(QStringLiteral("Unknown error")));
+    const auto all = ReadAllScoreRecords(*f.app).value();
+    if (remove) {
+        QCOMPARE(all.size(), size_t(1));
+    } else {
+        QCOMPARE(all[1].seconds, 10);
+        QCOMPARE(int(all[1].pupilNumber), 12);
+    }
+}
+
+void TestRecordsManager::aFileErrorChangesNothing_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("rewrite") << false;
+    QTest::newRow("delete") << true;
+}
+
+// A real write failure: the file system takes no byte past the first record (a file-size limit),
+// so the rewrite of record 3 and the safety copy of a delete both fail.
+void TestRecordsManager::aFileErrorChangesNothing()
+{
+    QFETCH(bool, remove);
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(7, 2, 22), RecordsFixture::Rec(12, 1, 33)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(2).ok());
+    const QByteArray before = f.FileBytes();
+    RecordChange change;
+    {
+        FileSizeLimit limit(50);
+        change = remove ? m.Delete() : m.Rewrite(7, QStringLiteral("99"));
+    }
+    QCOMPARE(change.outcome, RecordChange::Failed);
+    QVERIFY2(change.message.contains(QStringLiteral("成績")), qPrintable(change.message));
+    QVERIFY2(change.message.contains(remove ? QStringLiteral("レコードは消去していません") : QStringLiteral("レコードは変更していません")),
+             qPrintable(change.message));
+    QVERIFY(!change.message.contains(QStringLiteral("Unknown error")));
+    QVERIFY(!change.message.contains(QStringLiteral("しました")));
+    QCOMPARE(f.FileBytes(), before);
+    QVERIFY(!QFileInfo::exists(AuditFilePath(*f.app)));
+    QVERIFY(!QFileInfo::exists(ScoreTempFilePath(*f.app)));
+    // Once the file system takes it, the same change goes through.
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(2).ok());
+    QVERIFY((remove ? m.Delete() : m.Rewrite(7, QStringLiteral("99"))).done());
+    QVERIFY(QFileInfo::exists(AuditFilePath(*f.app)));
+}
+
+void TestRecordsManager::aLockHeldElsewhereIsWaitedForWithinALimit_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("fill") << QStringLiteral("fill");
+    QTest::newRow("open") << QStringLiteral("open");
+    QTest::newRow("rewrite") << QStringLiteral("rewrite");
+    QTest::newRow("delete") << QStringLiteral("delete");
+}
+
+void TestRecordsManager::aLockHeldElsewhereIsWaitedForWithinALimit()
+{
+    QFETCH(QString, operation);
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(7, 2, 22)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    if (operation == u"rewrite" || operation == u"delete")
+        QVERIFY(m.Open(1).ok());
+    const QByteArray before = f.FileBytes();
+    int waits = 0;
+    m.SetLockWaitLimit(400);
+    m.SetLockWaiting([&](int) { ++waits; });
+    LockedFile other;   // another PC in the middle of its own write
+    QCOMPARE(other.Open(f.ScorePath(), false), 0);
+    QString message;
+    if (operation == u"fill") {
+        const Status s = m.Fill();
+        QVERIFY(!s.ok());
+        message = s.error();
+    } else if (operation == u"open") {
+        const Status s = m.Open(1);
+        QVERIFY(!s.ok());
+        message = s.error();
+    } else {
+        const RecordChange c = operation == u"delete" ? m.Delete() : m.Rewrite(12, QStringLiteral("5"));
+        QCOMPARE(c.outcome, RecordChange::Failed);
+        message = c.message;
+        QVERIFY2(message.contains(QStringLiteral("何も書き込んでいません")), qPrintable(message));
+        // The record stays open: the same change can be tried again.
+        QVERIFY(m.HasOpenRecord());
+    }
+    QVERIFY(m.LastWaitTimedOut());
+    QVERIFY2(message.contains(QStringLiteral("ほかのパソコン")), qPrintable(message));
+    QVERIFY(waits >= 1);
+    other.Close();
+    QCOMPARE(f.FileBytes(), before);
+    QVERIFY(!QFileInfo::exists(AuditFilePath(*f.app)));
+    // Once the other PC is done, the teacher can go on.
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(1).ok());
+    QVERIFY(m.Rewrite(12, QStringLiteral("5")).done());
+}
+
+void TestRecordsManager::theChooserListsEveryRosterLine()
+{
+    RecordsFixture f;
+    // Pupils who left (status 1) or are on a break (2) are hidden on the name screen, yet their
+    // records must still be correctable.
+    f.WriteRoster({RosterLine(12, 2000, QStringLiteral("山田太郎")), RosterLine(7, 2001, QStringLiteral("髙橋﨑子"), 1),
+                   RosterLine(3, 2002, QStringLiteral("先生")), RosterLine(44, 2001, QStringLiteral("休み中"), 2)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QStringList texts;
+    for (const PupilChoice& p : m.Pupils())
+        texts << p.text;
+    QCOMPARE(texts, (QStringList{QStringLiteral("12 /  山田太郎"), QStringLiteral("7 /  髙橋﨑子"), QStringLiteral("3 /  先生"),
+                                 QStringLiteral("44 /  休み中")}));
 }
 
 void TestRecordsManager::badEditValuesWriteNothing()
