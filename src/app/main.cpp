@@ -1,5 +1,6 @@
 // Wires the real clock, random generator, sound, message boxes and forms together and starts the
-// splash. The program folder is the folder of this executable; the data tree is found from it.
+// splash. The program folder is the folder of this executable, or the one the packaged launcher
+// names (startup/program_folder.h); the data tree is found from it.
 // `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display.
 #include "media/sdl_audio_player.h"
 #include "platform/clock.h"
@@ -7,6 +8,7 @@
 #include "platform/random.h"
 #include "app/program_start_gui.h"
 #include "startup/gui/screen_gui.h"
+#include "startup/program_folder.h"
 #include "teacher/export_command.h"
 
 #include <QApplication>
@@ -21,7 +23,7 @@ int main(int argc, char** argv)
         SystemClock clock;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunExportCsvCommand(QCoreApplication::applicationDirPath(),
+        return RunExportCsvCommand(ProgramFolderOfThisRun(),
                                    argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(), clock, out, err);
     }
     QApplication qapp(argc, argv);
@@ -32,6 +34,6 @@ int main(int argc, char** argv)
     MersenneRandom random;
     SdlAudioPlayer audio;
     QtShell shell;
-    ProgramStart program(clock, random, audio, shell, QCoreApplication::applicationDirPath());
+    ProgramStart program(clock, random, audio, shell, ProgramFolderOfThisRun());
     return qapp.exec();
 }
