@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth
   poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do
