@@ -10,6 +10,8 @@ packages=(
   xvfb xauth
   poppler-utils
   qt6-translations-l10n
+  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin
+  debootstrap
 )
 missing=()
 for p in "${packages[@]}"; do
