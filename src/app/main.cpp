@@ -7,6 +7,7 @@
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
 #include "app/program_start_gui.h"
+#include "install/install_commands.h"
 #include "startup/gui/qt_translation_gui.h"
 #include "startup/gui/screen_gui.h"
 #include "startup/program_folder.h"
@@ -19,6 +20,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const int status = RunInstallCommand(argc, argv); status >= 0)
+        return status;
     if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0) {
         QCoreApplication core(argc, argv);
         SystemClock clock;

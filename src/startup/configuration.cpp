@@ -8,6 +8,7 @@
 #include "startup/startup_checks.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,7 +22,8 @@ QString AsFolder(const QString& folder)
     return folder + u'/';
 }
 
-// Reads a configuration file that must hold at least ten items.
+} // namespace
+
 Result<QList<TextItem>> ReadConfigurationItems(const QString& path)
 {
     auto items = ReadItemsFile(path);
@@ -36,7 +38,35 @@ Result<QList<TextItem>> ReadConfigurationItems(const QString& path)
     return items;
 }
 
+namespace {
+
+// A path that starts at the top of a file system, a Windows drive or a network share.
+bool IsAbsoluteRoot(const QString& written)
+{
+    return written.isEmpty() || IsSeparator(written.front()) || IsDrivePath(written);
+}
+
 } // namespace
+
+QString PathFilePath(const QString& programFolder)
+{
+    // Named without the ".." so that a message shows the place a teacher can find.
+    return QDir::cleanPath(NativePath(AsFolder(programFolder) + QStringLiteral("../パスデータ.txt")));
+}
+
+QString ResolveDataRoot(const QString& programFolder, const QString& written)
+{
+    if (IsAbsoluteRoot(written))
+        return written;
+    // Relative to the folder that holds the path file, so that a whole tree moved elsewhere keeps
+    // finding its own data. The trailing separator stays as written: without it the root joins
+    // directly to the file names, as an absolute one does.
+    const QString parent = QFileInfo(PathFilePath(programFolder)).absolutePath();
+    QString root = QDir::cleanPath(parent + u'/' + NativePath(written));
+    if (IsSeparator(written.back()))
+        root += u'/';
+    return root;
+}
 
 SchoolItem SplitSchoolItem(const QString& item)
 {
@@ -73,15 +103,13 @@ Status LoadConfiguration(AppState& app, const QString& programFolder)
     DataPaths& paths = app.paths;
     paths.appFolder = AsFolder(programFolder);
 
-    // The path file lies in the parent of the program folder; name it without the ".." so that
-    // a message shows the place a teacher can find.
-    const QString pathFile =
-        QDir::cleanPath(NativePath(paths.appFolder + QStringLiteral("../パスデータ.txt")));
-    auto pathItems = ReadConfigurationItems(pathFile);
+    // The path file lies in the parent of the program folder.
+    auto pathItems = ReadConfigurationItems(PathFilePath(programFolder));
     if (!pathItems.ok())
         return Status::Failure(pathItems.error());
-    // Taken as written: a root without its trailing separator joins directly to the file names.
-    paths.dataRoot = pathItems->at(0).text;
+    // An absolute root is taken as written: without its trailing separator it joins directly to
+    // the file names. A relative one starts from the path file's folder.
+    paths.dataRoot = ResolveDataRoot(programFolder, pathItems->at(0).text);
 
     const QString commonFile = paths.dataRoot + QStringLiteral("共通データ.txt");
     auto common = ReadConfigurationItems(commonFile);

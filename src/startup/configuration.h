@@ -1,4 +1,5 @@
 #pragma once
+#include "common/item_reader.h"
 #include "common/result.h"
 
 #include <QString>
@@ -22,6 +23,16 @@ SchoolItem SplitSchoolItem(const QString& item);
 
 // The last component of the program folder path (the text after its last separator).
 QString ProgramFolderName(const QString& programFolder);
+
+// The path file "パスデータ.txt" in the parent of the program folder.
+QString PathFilePath(const QString& programFolder);
+// The data root as the path file's first item names it. An absolute path (from the top of the file
+// system, a Windows drive or a share) is taken as written; a relative one is taken from the folder
+// that holds the path file, so a tree moved as a whole keeps working.
+QString ResolveDataRoot(const QString& programFolder, const QString& written);
+
+// Reads a configuration file that must hold at least ten items; the error names the file.
+Result<QList<TextItem>> ReadConfigurationItems(const QString& path);
 
 // Both configuration files must hold at least this many items.
 constexpr int kConfigurationItems = 10;

@@ -112,6 +112,50 @@ private slots:
         QCOMPARE(app->criteria[1].targetTime, 60);
     }
 
+    // The path file's first item: absolute roots as written, relative ones from the path file's
+    // folder (the program folder's parent), so a tree moved as a whole finds its own data.
+    void dataRootResolved_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("resolved");
+        const QString parent = u"/srv/school/progs"_s;
+        QTest::newRow("absolute") << u"/srv/juku/data/"_s << u"/srv/juku/data/"_s;
+        QTest::newRow("absolute without separator") << u"/srv/juku/data"_s << u"/srv/juku/data"_s;
+        QTest::newRow("drive letter") << u"D:\\juku\\data\\"_s << u"D:\\juku\\data\\"_s;
+        QTest::newRow("share") << u"\\\\server\\juku\\"_s << u"\\\\server\\juku\\"_s;
+        QTest::newRow("empty stays empty") << QString() << QString();
+        QTest::newRow("beside the program folder") << u"data/"_s << parent + u"/data/"_s;
+        QTest::newRow("dot") << u"./data/"_s << parent + u"/data/"_s;
+        QTest::newRow("up one") << u"../data/"_s << u"/srv/school/data/"_s;
+        QTest::newRow("Windows separators") << u"..\\共有\\データ\\"_s << u"/srv/school/共有/データ/"_s;
+        QTest::newRow("relative without separator") << u"data"_s << parent + u"/data"_s;
+    }
+    void dataRootResolved()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, resolved);
+        QCOMPARE(ResolveDataRoot(u"/srv/school/progs/ケタワザ"_s, written), resolved);
+        QCOMPARE(ResolveDataRoot(u"/srv/school/progs/ケタワザ/"_s, written), resolved);
+    }
+
+    // A whole tree copied elsewhere reads its own copy of the data, not the original's.
+    void relativeRootFollowsTheTree()
+    {
+        DataTreeFixture tree;
+        QVERIFY(tree.Build());
+        QVERIFY(WriteCp932(tree.pathFile(), DataTreeFixture::PathFileText(u"../data/"_s)));
+        QTemporaryDir moved;
+        QVERIFY(moved.isValid());
+        QVERIFY(QDir().rename(tree.root() + u"/progs"_s, moved.path() + u"/progs"_s));
+        QVERIFY(QDir().rename(tree.root() + u"/data"_s, moved.path() + u"/data"_s));
+        auto app = std::make_unique<AppState>();
+        const Status st = LoadConfiguration(*app, moved.path() + u"/progs/ケタワザ"_s);
+        QVERIFY2(st.ok(), qPrintable(st.error()));
+        QCOMPARE(app->paths.dataRoot, moved.path() + u"/data/"_s);
+        QCOMPARE(app->paths.dataFolder, moved.path() + u"/data/ケタワザ/"_s);
+        QCOMPARE(app->criteria[1].targetTime, 60);
+    }
+
     void oddButReadable_data()
     {
         QTest::addColumn<QString>("commonText");
