@@ -11,6 +11,7 @@
 # Needs root (debootstrap, chroot, mounts) and the Debian mirror. Without them it says why and
 # exits with 77 ("skipped"), never 0; any failure exits 1.
 #   scripts/package_test.sh [output-folder]      (default build-package/)
+#   KETAWAZA_PACKAGE=build-package/ketawaza_1.0.0_amd64.deb scripts/package_test.sh   (no build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/build-package"}
@@ -40,7 +41,12 @@ if ! timeout 15 bash -c "exec 3<>/dev/tcp/$host/$port" 2>/dev/null; then
   skip "the Debian mirror $mirror cannot be reached from here (no network?)"
 fi
 
-deb=$(KETAWAZA_SKIP_SETUP=${KETAWAZA_SKIP_SETUP:-} "$root/scripts/package.sh" "$out" | tail -n 1)
+# KETAWAZA_PACKAGE names a .deb already built by scripts/package.sh, to test it without building.
+if [ -n "${KETAWAZA_PACKAGE:-}" ]; then
+  deb=$(cd "$(dirname "$KETAWAZA_PACKAGE")" && pwd)/$(basename "$KETAWAZA_PACKAGE")
+else
+  deb=$("$root/scripts/package.sh" "$out" | tail -n 1)
+fi
 [ -f "$deb" ] || { echo "package_test.sh: the package was not built" >&2; exit 1; }
 
 cache="$out/bookworm-root.tar"
