@@ -112,23 +112,28 @@ void CheckRoster(const AppState& app, QStringList& findings)
         findings << bytes.error().simplified();
         return;
     }
+    // Line by line, as the program reads it: a short line gets empty items, it does not take the
+    // next line's.
     const QList<TextItem> items = SplitItems(DecodeDataText(bytes.value()));
     QMap<int, QList<int>> linesByNumber;
-    for (qsizetype i = 0; i < items.size(); i += kRosterItemsPerLine) {
+    for (qsizetype i = 0; i < items.size();) {
         const int line = items[i].line;
-        if (items.size() - i < kRosterItemsPerLine) {
-            findings << QStringLiteral("%1: %2 行目の項目が足りません（1 行に %3 項目が必要です）。")
+        const QString number = items[i].text;
+        int count = 0;
+        for (; i < items.size() && items[i].line == line; ++i)
+            ++count;
+        if (count < kRosterItemsPerLine)
+            findings << QStringLiteral("%1: %2 行目の項目が %3 つしかありません（1 行に %4 項目が必要です）。")
                             .arg(path)
                             .arg(line)
+                            .arg(count)
                             .arg(kRosterItemsPerLine);
-            break;
-        }
-        const double number = LeadingNumber(items[i].text);
-        if (number < 0 || number > 9999 || number != static_cast<int>(number)) {
-            findings << QStringLiteral("%1: %2 行目の番号「%3」は 0〜9999 の外です。").arg(path).arg(line).arg(items[i].text);
+        const double value = LeadingNumber(number);
+        if (value < 0 || value > 9999 || value != static_cast<int>(value)) {
+            findings << QStringLiteral("%1: %2 行目の番号「%3」は 0〜9999 の外です。").arg(path).arg(line).arg(number);
             continue;
         }
-        linesByNumber[static_cast<int>(number)] << line;
+        linesByNumber[static_cast<int>(value)] << line;
     }
     for (auto it = linesByNumber.cbegin(); it != linesByNumber.cend(); ++it) {
         if (it.value().size() < 2)

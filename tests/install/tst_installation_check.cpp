@@ -138,7 +138,7 @@ private slots:
         row("no roster", findings, u"新名簿.txt\nが見つかりません"_s);
         row("number twice", findings, u"番号 12 が 2,4 行目で重なっています"_s);
         row("number too large", findings, u"4 行目の番号「10000」は 0〜9999 の外"_s);
-        row("roster line short", findings, u"4 行目の項目が足りません"_s);
+        row("roster line short", findings, u"4 行目の項目が 5 つしかありません"_s);
         row("page missing", findings, u"PageName.htm: 画面に出すページがありません"_s);
         row("date in the future", findings, u"日付か時刻があり得ない記録が 1 件あります（記録番号 2）"_s);
         row("date not a number", findings, u"日付か時刻があり得ない記録が 1 件あります（記録番号 2）"_s);
