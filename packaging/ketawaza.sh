@@ -51,6 +51,7 @@ remember_installation() {
     fi
     if mkdir -p "$(dirname "$setting")" && printf '%s\n' "$dir" > "$setting"; then
         echo "この PC では今後 $dir を使います（設定: $setting）。"
+        echo "メニューの「ケタワザ筆算」か、コマンド ketawaza で始めます。"
     else
         echo "設定ファイル $setting を書けませんでした。KETAWAZA_INSTALLATION=$dir を指定して起動してください。" >&2
     fi

@@ -45,7 +45,9 @@ fi
 if [ -n "${KETAWAZA_PACKAGE:-}" ]; then
   deb=$(cd "$(dirname "$KETAWAZA_PACKAGE")" && pwd)/$(basename "$KETAWAZA_PACKAGE")
 else
-  deb=$("$root/scripts/package.sh" "$out" | tail -n 1)
+  # Its report (lintian, the validators) is shown; its last line is the package's path.
+  "$root/scripts/package.sh" "$out" | tee "$out/package.log" >&2
+  deb=$(tail -n 1 "$out/package.log")
 fi
 [ -f "$deb" ] || { echo "package_test.sh: the package was not built" >&2; exit 1; }
 
