@@ -23,18 +23,18 @@ const QStringList kLockedFiles{QStringLiteral("成績累積データ.dat"), QStr
                                QStringLiteral("成績変更記録.csv")};
 
 // The whole file, read while holding its lock.
-Result<QByteArray> ReadUnderLock(const QString& path)
+Result<QByteArray> ReadUnderLock(const QString& path, int lockWaitMs)
 {
     using R = Result<QByteArray>;
     const int fd = OpenDataFile(NativePath(path), O_RDWR);
     if (fd < 0)
         return R::Failure(QStringLiteral("%1 を開けません（%2）。").arg(path, OsErrorText(-fd)));
-    if (const int err = LockWholeFileWithin(fd, kBackupLockWaitMs); err != 0) {
+    if (const int err = LockWholeFileWithin(fd, lockWaitMs); err != 0) {
         ::close(fd);
         if (err == ETIMEDOUT)
             return R::Failure(QStringLiteral("%1 は %2 秒待っても ほかのパソコンが使っています。しばらくしてからもう一度してください。")
                                   .arg(path)
-                                  .arg(kBackupLockWaitMs / 1000));
+                                  .arg((lockWaitMs + 999) / 1000));
         return R::Failure(QStringLiteral("%1 をロックできません（%2）。").arg(path, OsErrorText(err)));
     }
     QByteArray bytes;
@@ -53,7 +53,7 @@ Result<QByteArray> ReadUnderLock(const QString& path)
 
 class Copier {
 public:
-    explicit Copier(BackupReport& report) : report_(report) {}
+    Copier(BackupReport& report, int lockWaitMs) : report_(report), lockWaitMs_(lockWaitMs) {}
 
     // Writes `bytes` as `to` and reads it back: the copy must be the same bytes.
     Status Put(const QString& to, const QByteArray& bytes)
@@ -74,7 +74,7 @@ public:
 
     Status Copy(const QString& from, const QString& to, bool locked)
     {
-        auto bytes = locked ? ReadUnderLock(from) : ReadWholeFile(from);
+        auto bytes = locked ? ReadUnderLock(from, lockWaitMs_) : ReadWholeFile(from);
         if (!bytes.ok())
             return Status::Failure(bytes.error().simplified());
         return Put(to, bytes.value());
@@ -96,6 +96,7 @@ public:
 
 private:
     BackupReport& report_;
+    int lockWaitMs_;
 };
 
 QString FreeFolder(const QString& targetDir, const QDateTime& now)
@@ -109,7 +110,8 @@ QString FreeFolder(const QString& targetDir, const QDateTime& now)
 
 } // namespace
 
-Result<BackupReport> BackupInstallation(const QString& programFolder, const QString& targetDir, const QDateTime& now)
+Result<BackupReport> BackupInstallation(const QString& programFolder, const QString& targetDir, const QDateTime& now,
+                                        int lockWaitMs)
 {
     using R = Result<BackupReport>;
     const QString pathFile = PathFilePath(programFolder);
@@ -127,7 +129,7 @@ Result<BackupReport> BackupInstallation(const QString& programFolder, const QStr
 
     BackupReport report;
     report.folder = FreeFolder(target, now);
-    Copier copier(report);
+    Copier copier(report, lockWaitMs);
     const QString data = report.folder + QStringLiteral("/data");
     // The score file first: its snapshot is the part that matters most and the one others change.
     const QString score = dataFolder + QStringLiteral("/成績累積データ.dat");
@@ -136,7 +138,7 @@ Result<BackupReport> BackupInstallation(const QString& programFolder, const QStr
         return R::Failure(why.error() + QStringLiteral("\nバックアップは作れませんでした。"));
     };
     if (QFileInfo::exists(score)) {
-        auto bytes = ReadUnderLock(score);
+        auto bytes = ReadUnderLock(score, lockWaitMs);
         if (!bytes.ok())
             return fail(Status::Failure(bytes.error()));
         report.scoreRecords = static_cast<int>(bytes->size() / kScoreRecordSize);

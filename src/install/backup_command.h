@@ -27,4 +27,5 @@ struct BackupReport {
 // How long the backup waits for another PC to finish with a locked file.
 constexpr int kBackupLockWaitMs = 10000;
 
-Result<BackupReport> BackupInstallation(const QString& programFolder, const QString& targetDir, const QDateTime& now);
+Result<BackupReport> BackupInstallation(const QString& programFolder, const QString& targetDir, const QDateTime& now,
+                                        int lockWaitMs = kBackupLockWaitMs);
