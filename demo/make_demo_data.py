@@ -69,11 +69,20 @@ def page(title, body):
             '</html>']
 
 
+# The welcome page carries the pupil's card: the keys of the drill, as docs/生徒用カード.md has them.
 write(os.path.join(PROGRAM, "PageName.htm"), page("ケタワザ筆算", [
-    '<h2 style="color:#006080;">ケタワザ筆算へようこそ</h2>',
+    '<h3 style="color:#006080;">ケタワザ筆算へようこそ</h3>',
     '<p>自分の名前をえらんで、「名前を選んでココをクリック」をおしてください。名前をダブルクリックしても始められます。</p>',
-    '<p>小数のかけ算を紙に筆算して、答えを入力します。<br>',
-    '５問正解でおわりです。まちがえると６０秒ふえるので、ていねいに計算しよう。</p>',
+    '<p style="color:#804000;"><b>つかいかたカード</b></p>',
+    '<table border="1" cellspacing="0" cellpadding="2" width="100%">',
+    '<tr><td><b>スペース</b></td><td>答える（紙に筆算して、答えを数字と「.」で入れてから）</td></tr>',
+    '<tr><td><b>「＋」を２回</b></td><td>まちがえたとき：正しい筆算をたしかめてから、つづけて２回おすと次の問題</td></tr>',
+    '<tr><td><b>↑</b></td><td>入れた答えを全部消す</td></tr>',
+    '<tr><td><b>BackSpace</b></td><td>１文字消す</td></tr>',
+    '</table>',
+    '<p>５問正解でおわりです。まちがえると６０秒ふえるので、ていねいに計算しよう。'
+    '日本語入力はオフ（半角）にしてね。</p>',
+    '<p>おわるとき：自分のページの「戻る(0)」で、この画面にもどります。</p>',
 ]))
 write(os.path.join(PROGRAM, "PageSeisekisita.htm"), page("せいせき", [
     '<h3 style="color:#804000;">きょうも がんばろう！</h3>',

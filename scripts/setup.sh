@@ -9,6 +9,9 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth
   poppler-utils
+  qt6-translations-l10n
+  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin
+  debootstrap
 )
 missing=()
 for p in "${packages[@]}"; do

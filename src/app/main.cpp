@@ -1,5 +1,6 @@
 // Wires the real clock, random generator, sound, message boxes and forms together and starts the
-// splash. The program folder is the folder of this executable; the data tree is found from it.
+// splash. The program folder is the folder of this executable, or the one the packaged launcher
+// names (startup/program_folder.h); the data tree is found from it.
 // `ketawaza --export-csv FILE` writes the score records as CSV instead, without a display;
 // `--worksheet` and `--report` write practice sheets or the parents' report as PDF.
 #include "media/sdl_audio_player.h"
@@ -10,7 +11,9 @@
 #include "printing/gui/print_command_gui.h"
 #include "app/program_start_gui.h"
 #include "install/install_commands.h"
+#include "startup/gui/qt_translation_gui.h"
 #include "startup/gui/screen_gui.h"
+#include "startup/program_folder.h"
 #include "teacher/export_command.h"
 
 #include <QApplication>
@@ -29,18 +32,20 @@ int main(int argc, char** argv)
         SystemClock clock;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunExportCsvCommand(QCoreApplication::applicationDirPath(),
+        return RunExportCsvCommand(ProgramFolderOfThisRun(),
                                    argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(), clock, out, err);
     }
     if (const int printed = RunPrintCommandIfAsked(argc, argv); printed >= 0) return printed;
     QApplication qapp(argc, argv);
     // Before any font exists, so every form gets the IPA fonts for the MS font names.
     InstallFontSubstitutions();
+    // A teacher's question box says はい/いいえ, not Yes/No.
+    InstallJapaneseQtTranslation();
 
     SystemClock clock;
     MersenneRandom random;
     SdlAudioPlayer audio;
     QtShell shell;
-    ProgramStart program(clock, random, audio, shell, QCoreApplication::applicationDirPath());
+    ProgramStart program(clock, random, audio, shell, ProgramFolderOfThisRun());
     return qapp.exec();
 }

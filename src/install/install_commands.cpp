@@ -5,6 +5,7 @@
 #include "install/new_installation.h"
 #include "install/roster_import.h"
 #include "startup/configuration.h"
+#include "startup/program_folder.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -44,7 +45,7 @@ int Version(QTextStream& out)
 int Check(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     bool ok = true;
-    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), QCoreApplication::applicationDirPath(), ok);
+    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), ProgramFolderOfThisRun(), ok);
     if (!ok) {
         err << QStringLiteral("使い方: ketawaza --check [--program-folder プログラムのフォルダ]\n");
         return InstallationCheck::kUnreadable;
@@ -103,7 +104,7 @@ int ImportRosterCommand(const QStringList& args, QTextStream& out, QTextStream& 
     }
     if (dataRoot.isEmpty()) {
         // The data root of this program's installation, as the start finds it.
-        const QString program = QCoreApplication::applicationDirPath();
+        const QString program = ProgramFolderOfThisRun();
         auto items = ReadConfigurationItems(PathFilePath(program));
         if (!items.ok()) {
             err << items.error() << QStringLiteral("\n--into でデータのフォルダを指定してください。\n");
@@ -135,7 +136,7 @@ int ImportRosterCommand(const QStringList& args, QTextStream& out, QTextStream& 
 int Backup(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     bool ok = args.size() >= 2 && !args[1].startsWith(QStringLiteral("--"));
-    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), QCoreApplication::applicationDirPath(), ok);
+    const QString folder = OptionValue(args, QStringLiteral("--program-folder"), ProgramFolderOfThisRun(), ok);
     if (!ok) {
         err << QStringLiteral("使い方: ketawaza --backup 写す先のフォルダ [--program-folder プログラムのフォルダ]\n");
         return 2;

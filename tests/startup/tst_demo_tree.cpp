@@ -123,6 +123,29 @@ private slots:
         QVERIFY2(page.contains(u"「名前を選んでココをクリック」"_s), qPrintable(page));
     }
 
+    // The pupil's card on the welcome page names the keys the drill answers to: Space answers,
+    // "+" twice after a mistake moves on, the up arrow clears.
+    void welcomePageCarriesThePupilsCard_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("does");
+        QTest::newRow("space") << u"スペース"_s << u"答える"_s;
+        QTest::newRow("plus twice") << u"「＋」を２回"_s << u"次の問題"_s;
+        QTest::newRow("up arrow") << u"↑"_s << u"全部消す"_s;
+    }
+    void welcomePageCarriesThePupilsCard()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, does);
+        const QString page = DecodeCp932(Bytes(u"ケタワザ/PageName.htm"_s));
+        // Key and action share one row of the card's table.
+        const QStringList rows = page.split(u"<tr>"_s);
+        bool found = false;
+        for (const QString& row : rows)
+            found = found || (row.contains(u"<b>"_s + key + u"</b>"_s) && row.contains(does));
+        QVERIFY2(found, qPrintable(key));
+    }
+
     // The README's manual start command must not stop at the fourth answer on a PC without a
     // sound device: it names the silent sound driver.
     void readmeStartCommandHasTheSilentDriver()

@@ -8,6 +8,7 @@
 #include "startup/app_state.h"
 #include "startup/configuration.h"
 #include "startup/gui/screen_gui.h"
+#include "startup/program_folder.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ int RunPrintCommandIfAsked(int argc, char** argv)
     auto app = std::make_unique<AppState>();
     app->clock = &clock;
     SetProgramIdentity(*app);
-    if (const Status config = LoadConfiguration(*app, QCoreApplication::applicationDirPath()); !config.ok()) {
+    if (const Status config = LoadConfiguration(*app, ProgramFolderOfThisRun()); !config.ok()) {
         err << config.error() << u'\n';
         return 1;
     }
