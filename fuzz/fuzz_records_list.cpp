@@ -15,17 +15,9 @@
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double SecondsSinceMidnight() const override { return 36000.0; }
-    QDate Today() const override { return QDate(2026, 12, 12); }
-    QDateTime Now() const override { return QDateTime(Today(), QTime(10, 0)); }
-    qint64 MonotonicMs() const override { return 0; }
-};
-
 AppState& State()
 {
-    static FixedClock clock;
+    static FuzzClock clock;
     static const std::unique_ptr<AppState> app = [] {
         auto a = std::make_unique<AppState>();
         a->clock = &clock;

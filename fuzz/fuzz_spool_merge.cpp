@@ -15,17 +15,9 @@
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double SecondsSinceMidnight() const override { return 36000.0; }
-    QDate Today() const override { return QDate(2026, 12, 12); }
-    QDateTime Now() const override { return QDateTime(Today(), QTime(10, 0)); }
-    qint64 MonotonicMs() const override { return 0; }
-};
-
 AppState& State()
 {
-    static FixedClock clock;
+    static FuzzClock clock;
     static const std::unique_ptr<AppState> app = [] {
         auto a = std::make_unique<AppState>();
         a->clock = &clock;
@@ -34,18 +26,6 @@ AppState& State()
         return a;
     }();
     return *app;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
 }
 
 } // namespace
@@ -71,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     (void)LoadScoreRecords(app);
     const auto merged = MergeSpooledRecords(app);
-    Check(merged.ok());
+    FuzzCheck(merged.ok());
 
-    const QByteArray after = ReadBytes(ScoreFilePath(app));
+    const QByteArray after = FuzzReadBytes(ScoreFilePath(app));
     const qsizetype kept = main.size() / 44 * 44;
-    Check(after.left(kept) == main.left(kept));
+    FuzzCheck(after.left(kept) == main.left(kept));
     // Records merged go where the last whole record ends (over a part of one); none, and the file
     // is as it was.
-    Check(after.size() == main.size() || (after.size() > kept && after.size() % 44 == 0));
+    FuzzCheck(after.size() == main.size() || (after.size() > kept && after.size() % 44 == 0));
     const SortedSpool sorted = SortSpooledBytes(spool, app.clock->Today());
     QSet<QByteArray> runs;
     for (qsizetype at = 0; at < sorted.runs.size(); at += 44)
@@ -86,23 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSet<QByteArray> added;
     for (qsizetype at = kept; after.size() != main.size() && at < after.size(); at += 44) {
         const QByteArray record = after.mid(at, 44);
-        Check(CanBeSpooledRun(record.constData(), app.clock->Today()));
-        Check(runs.contains(record));
-        Check(!added.contains(record));
+        FuzzCheck(CanBeSpooledRun(record.constData(), app.clock->Today()));
+        FuzzCheck(runs.contains(record));
+        FuzzCheck(!added.contains(record));
         added.insert(record);
     }
-    Check(merged.value() == added.size());
+    FuzzCheck(merged.value() == added.size());
     // Every run is in the score file now; the rest is kept beside the spool, byte for byte.
     QSet<QByteArray> before;
     for (qsizetype at = 0; at < kept; at += 44)
         before.insert(main.mid(at, 44));
     for (const QByteArray& r : runs)
-        Check(added.contains(r) != before.contains(r));
-    Check(ReadBytes(spoolPath).isEmpty());
+        FuzzCheck(added.contains(r) != before.contains(r));
+    FuzzCheck(FuzzReadBytes(spoolPath).isEmpty());
     if (!sorted.rejected.isEmpty()) {
         const QStringList aside = QDir(app.paths.appFolder).entryList({QStringLiteral("未送信成績_*.dat")}, QDir::Files);
-        Check(aside.size() == 1);
-        Check(ReadBytes(app.paths.appFolder + aside.first()) == sorted.rejected);
+        FuzzCheck(aside.size() == 1);
+        FuzzCheck(FuzzReadBytes(app.paths.appFolder + aside.first()) == sorted.rejected);
     }
     return 0;
 }

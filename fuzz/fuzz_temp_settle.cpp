@@ -13,17 +13,9 @@
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double SecondsSinceMidnight() const override { return 36000.0; }
-    QDate Today() const override { return QDate(2026, 12, 12); }
-    QDateTime Now() const override { return QDateTime(Today(), QTime(10, 0)); }
-    qint64 MonotonicMs() const override { return 0; }
-};
-
 AppState& State()
 {
-    static FixedClock clock;
+    static FuzzClock clock;
     static const std::unique_ptr<AppState> app = [] {
         auto a = std::make_unique<AppState>();
         a->clock = &clock;
@@ -31,18 +23,6 @@ AppState& State()
         return a;
     }();
     return *app;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
 }
 
 // The rule read plainly: a missing or empty file; or as many records as the copy or one fewer,
@@ -86,25 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzWrite(ScoreTempFilePath(app), copy);
 
     const CopyVerdict verdict = JudgeLeftoverCopy(noFile ? QByteArray() : main, copy);
-    Check((verdict == CopyVerdict::OwnDelete) == PlainlyOurs(noFile ? QByteArray() : main, copy));
-    Check((verdict == CopyVerdict::Empty) == copy.isEmpty());
+    FuzzCheck((verdict == CopyVerdict::OwnDelete) == PlainlyOurs(noFile ? QByteArray() : main, copy));
+    FuzzCheck((verdict == CopyVerdict::Empty) == copy.isEmpty());
 
-    Check(LoadScoreRecords(app).ok());
-    const QByteArray after = ReadBytes(ScoreFilePath(app));
+    FuzzCheck(LoadScoreRecords(app).ok());
+    const QByteArray after = FuzzReadBytes(ScoreFilePath(app));
     const QStringList files = QDir(app.paths.dataFolder).entryList(QDir::Files);
     if (verdict == CopyVerdict::OwnDelete) {
-        Check(after == copy);
-        Check(files == QStringList{QStringLiteral("成績累積データ.dat")});
+        FuzzCheck(after == copy);
+        FuzzCheck(files == QStringList{QStringLiteral("成績累積データ.dat")});
     } else if (verdict == CopyVerdict::Empty) {
-        Check(after == (noFile ? QByteArray() : main));
-        Check(!QFile::exists(ScoreTempFilePath(app)));
+        FuzzCheck(after == (noFile ? QByteArray() : main));
+        FuzzCheck(!QFile::exists(ScoreTempFilePath(app)));
     } else {
-        Check(after == (noFile ? QByteArray() : main));
-        Check(!QFile::exists(ScoreTempFilePath(app)));
+        FuzzCheck(after == (noFile ? QByteArray() : main));
+        FuzzCheck(!QFile::exists(ScoreTempFilePath(app)));
         const QStringList aside = QDir(app.paths.dataFolder).entryList({QStringLiteral("成績累積データtemp_*.dat")}, QDir::Files);
-        Check(aside.size() == 1);
-        Check(ReadBytes(app.paths.dataFolder + aside.first()) == copy);
-        Check(app.toldNotices.size() == 1);
+        FuzzCheck(aside.size() == 1);
+        FuzzCheck(FuzzReadBytes(app.paths.dataFolder + aside.first()) == copy);
+        FuzzCheck(app.toldNotices.size() == 1);
     }
     return 0;
 }

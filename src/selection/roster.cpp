@@ -32,6 +32,9 @@ std::int16_t ToInt16(QStringView text)
                                                      std::numeric_limits<std::int16_t>::max()));
 }
 
+
+}  // namespace
+
 // The pupil number is the key of every table: it must be a whole number written as such, or the
 // line is left out (a stray text must not become pupil 0).
 bool ReadPupilNumber(const QString& text, int* number)
@@ -50,8 +53,6 @@ bool ReadPupilNumber(const QString& text, int* number)
     *number = v;
     return true;
 }
-
-}  // namespace
 
 QString RosterFilePath(const AppState& app) { return app.paths.dataRoot + kRosterFileName; }
 

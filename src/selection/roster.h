@@ -46,3 +46,7 @@ void ParseRoster(QStringView text, int schoolYear, bool includeFlaggedPupils, Ro
 // Reads the roster file of the data root into app.roster (schoolYear from app.clock). A missing or
 // unreadable file leaves an empty list and returns a message naming the file.
 Status LoadRoster(AppState& app, const RosterListing& listing = {});
+
+// The pupil number of a roster line's first item: a whole number 0..9999 written as such (a stray
+// text must not become pupil 0). The records manager's chooser reads the numbers the same way.
+bool ReadPupilNumber(const QString& text, int* number);

@@ -239,28 +239,6 @@ QString PupilChoiceText(int number, const QString& name)
     return QString::number(number) + QStringLiteral(" /  ") + name;
 }
 
-namespace {
-
-// The pupil number of a roster line as the roster reads it: a whole number 0..9999.
-bool RosterLineNumber(const QString& text, int* number)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    int v = t.toInt(&ok);
-    if (!ok) {
-        const double d = t.toDouble(&ok);
-        if (!ok || d != std::floor(d) || std::abs(d) > 1e6)
-            return false;
-        v = int(d);
-    }
-    if (v < 0 || v >= kMaxPupils)
-        return false;
-    *number = v;
-    return true;
-}
-
-} // namespace
-
 Result<std::vector<PupilChoice>> LoadPupilChoices(AppState& app)
 {
     using R = Result<std::vector<PupilChoice>>;
@@ -278,7 +256,7 @@ Result<std::vector<PupilChoice>> LoadPupilChoices(AppState& app)
             continue;   // only the first item of a line is its number
         lastLine = item.line;
         int number = 0;
-        if (!RosterLineNumber(item.text, &number) || listed[size_t(number)])
+        if (!ReadPupilNumber(item.text, &number) || listed[size_t(number)])
             continue;
         listed[size_t(number)] = true;
         choices.push_back({number, PupilChoiceText(number, app.roster.pupilNameByNumber[size_t(number)])});
