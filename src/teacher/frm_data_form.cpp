@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "platform/gui/save_file_dialog_gui.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 #include "teacher/records_export.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -284,7 +284,7 @@ void FrmData::Command3_Click()
 {
     if (!manager_.HasOpenRecord())
         return;
-    if (app_.shell && !app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("本当に消去しますか")))
+    if (app_.shell && !app_.shell->AskOkCancel(QStringLiteral("注意"), QStringLiteral("本当に消去しますか")))
         return;
     const int row = manager_.OpenRow();
     AfterChange(manager_.Delete(), row);
@@ -319,8 +319,7 @@ void FrmData::Command5_Click()
     const QString suggested = DefaultExportPath(app_, app_.clock->Today());
     QString path = suggested;
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"), suggested,
-                                            QStringLiteral("CSV ファイル (*.csv)"));
+        path = AskSaveFilePath(this, QStringLiteral("CSV出力"), suggested, QStringLiteral("CSV ファイル (*.csv)"));
     if (path.isEmpty())
         return;
     const auto done = ExportRecordsCsv(app_, path);
