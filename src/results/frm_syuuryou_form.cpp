@@ -60,9 +60,11 @@ void FrmSyuuryou::BuildControls()
     Label13 = MakeLabel(Picture4, QStringLiteral("Label13"), 720, 5160, 4560, 600, GothicFont(14));
     Label14 = MakeLabel(Picture4, QStringLiteral("Label14"), 5520, 5160, 4560, 600, GothicFont(14));
 
+    // The final-level banner stands while the sounds play, below today's counts, where the advice
+    // and the buttons appear only once it has gone: the time, points and records stay readable.
     Picture1 = new QWidget(Picture4);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(Tw(720), Tw(2520), Tw(9360), Tw(2400));
+    Picture1->setGeometry(Tw(720), Tw(5880), Tw(9360), Tw(2400));
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(QPalette(Rgb(0xFFE0E0)));
     Label1 = MakeLabel(Picture1, QStringLiteral("Label1"), 120, 600, 9120, 1200, MinchoFont(24), Qt::AlignCenter);
@@ -131,7 +133,7 @@ void FrmSyuuryou::FormActivate()
     activated_ = true;
     const Status done = screen_.Activate([this] {
         ShowView();
-        LetEventsRun();
+        PaintNowAndLetEventsRun(this);
     });
     if (!done)
         return;   // the program is ending with the message already shown
