@@ -2,6 +2,7 @@
 
 #include "hub/hub_columns.h"
 #include "hub/hub_data_status.h"
+#include "hub/hub_reach_gui.h"
 #include "hub/hub_mistakes_gui.h"
 #include "hub/hub_teacher.h"
 #include "hub/hub_widgets_gui.h"
@@ -363,11 +364,9 @@ void seisekitime1::RefreshHub()
     Option1[2]->setText(captions.option1_2);
     // 5.
     navigator_.UnloadNameSelection();
-    const Status recomputed = RecomputeLevelStats(app_);
-    if (!recomputed.ok()) {
-        EndProgramWithMessage(app_, QStringLiteral("注意"), recomputed.error());
-        return;
-    }
+    const Result<StatsReach> reach = RefreshStatsFromDataFolder(app_);
+    if (!reach.ok())
+        return EndProgramWithMessage(app_, QStringLiteral("注意"), reach.error());
     // 6.
     Label18->setText(TodayTotalText(app_));
     // 7. Put the option buttons back without rebuilding the lists.
@@ -415,6 +414,7 @@ void seisekitime1::RefreshHub()
     // 12.
     Command9_Click();
     RefreshMistakeAdditions(this);
+    ShowHubDataReach(this, app_, reach.value());
     // 13.
     HideWaitOverlay();
     keysArmed = 1;

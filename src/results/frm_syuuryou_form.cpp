@@ -59,6 +59,10 @@ void FrmSyuuryou::BuildControls()
     Label20->hide();
     Label13 = MakeLabel(Picture4, QStringLiteral("Label13"), 720, 5160, 4560, 600, GothicFont(14));
     Label14 = MakeLabel(Picture4, QStringLiteral("Label14"), 5520, 5160, 4560, 600, GothicFont(14));
+    DataReachLine = MakeLabel(Picture4, QStringLiteral("DataReachLine"), 240, 5160, 10320, 600, GothicFont(13),
+                              Qt::AlignCenter);
+    DataReachLine->setStyleSheet(QStringLiteral("color: #C00000;"));
+    DataReachLine->hide();
 
     // The final-level banner stands while the sounds play, below today's counts, where the advice
     // and the buttons appear only once it has gone: the time, points and records stay readable.
@@ -107,6 +111,8 @@ void FrmSyuuryou::ShowView()
     const ResultsView& v = screen_.View();
     Label13->setText(v.label13);
     Label14->setText(v.label14);
+    DataReachLine->setText(v.dataLine);
+    DataReachLine->setVisible(v.dataLineVisible);
     Label15->setText(v.label15);
     Label16->setText(v.label16);
     Label17->setText(v.label17);

@@ -20,7 +20,8 @@ struct FormRig : JudgementFixture {
     std::unique_ptr<FrmSyuuryou> form;
 
     // Pupil 7's first run of level 1 (target 60, lowest pass 90), recorded as the drill does.
-    explicit FormRig(const QString& overuseCount = u"0"_s, int earlierRuns = 0, AudioPlayer* player = nullptr)
+    explicit FormRig(const QString& overuseCount = u"0"_s, int earlierRuns = 0, AudioPlayer* player = nullptr,
+                     bool folderAway = false)
     {
         app.soundRoles[kRolePersonalBest2].variants[1] = u"jiko"_s;
         app.soundRoles[kRolePersonalBest2].countText = u"1"_s;
@@ -41,6 +42,8 @@ struct FormRig : JudgementFixture {
         form->show();
         if (player)
             app.audio = player;
+        if (folderAway)
+            app.paths.dataFolder = dir.path() + u"/なくなったフォルダ/"_s;
         form->FormActivate();
     }
 
@@ -147,6 +150,24 @@ private slots:
             QVERIFY2(!banner.intersects(line), name);
         }
         QVERIFY(rig.Find<QWidget>("Picture4")->rect().contains(banner));
+    }
+
+    // The shared folder went away after the run was kept: the screen shows the run itself, says
+    // plainly why there is nothing more, and congratulates on nothing it cannot compare.
+    void unreachableFolderShowsTheRunAndOnePlainLine()
+    {
+        FormRig rig(u"0"_s, 0, nullptr, true);
+        QCOMPARE(rig.Text("Label18"), u"今の成績：50秒"_s);
+        QCOMPARE(rig.Text("Label19"), u"獲得ポイント：10点×1→10点"_s);
+        auto* line = rig.Find<QLabel>("DataReachLine");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), u"共有フォルダが見つかりません。今日の成績はこのパソコンに保存しています。"_s);
+        QVERIFY(rig.Text("Label13").isEmpty());
+        QVERIFY(rig.Text("Label14").isEmpty());
+        QVERIFY(!rig.Find<QLabel>("Label20")->isVisible());
+        QVERIFY(rig.audio.played.isEmpty());
+        QVERIFY(rig.shell.messages.isEmpty());
+        QTRY_VERIFY(rig.Find<QPushButton>("Command4")->isVisible());
     }
 
     void againStartsTheSameLevelOnce()
