@@ -492,6 +492,22 @@ private slots:
         QVERIFY(shell_.messages.at(0).text.contains(u"共通データ.txt"_s));
     }
 
+    // The teacher's "印刷" before any pupil was chosen prints nothing and says why.
+    void teacherPrintNeedsAPupil()
+    {
+        app_->pupilName = u"先生"_s;
+        auto form = Open();
+        RecordingPrinter printer;
+        form->SetReportPrinter(&printer);
+        auto* print = Find<QPushButton>(form.get(), u"Command24(1)"_s);
+        QVERIFY(print->isVisibleTo(form.get()));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY(printer.calls.isEmpty());
+        QCOMPARE(shell_.messages.size(), 1);
+        QVERIFY2(shell_.messages[0].text.contains(u"生徒が選ばれていません"_s), qPrintable(shell_.messages[0].text));
+        QCOMPARE(form->GraphPupil(), 0);
+    }
+
     void overPracticeOverlay()
     {
         AddRuns(30, kPupil, 1, 30);
