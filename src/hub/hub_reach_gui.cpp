@@ -72,7 +72,8 @@ QLabel* ReachLine(QWidget* hub)
     pal.setColor(QPalette::Window, Rgb(0xFFFFE0));
     pal.setColor(QPalette::WindowText, Rgb(0xC00000));
     line->setPalette(pal);
-    line->setGeometry(Tw(240), Tw(1500), Tw(14400), Tw(480));
+    // Left of the teacher's buttons at the top right.
+    line->setGeometry(Tw(240), Tw(1500), Tw(12240), Tw(480));
     line->hide();
     return line;
 }
