@@ -113,6 +113,11 @@ private slots:
         QWidget* drill = p.Form(FormId::Drill);
         QTRY_VERIFY(drill->isVisible());
 
+        // With the toolkit's Japanese loaded, the captions the drill shows in English stay so.
+        QCOMPARE(drill->findChild<QLabel*>(u"sLabel17(1)"_s)->text(), u"Best"_s);
+        QCOMPARE(drill->findChild<QLabel*>(u"sLabel17(0)"_s)->text(), u"YourBest"_s);
+        QCOMPARE(drill->findChild<QLabel*>(u"sLabel17(2)"_s)->text(), u"Pass"_s);
+
         QVERIFY(!drill->close());
         QTest::qWait(50);
         QCOMPARE(p.Form(FormId::Drill), drill);
@@ -157,6 +162,7 @@ private slots:
         p.host->ShowWaiting();
         QWidget* waiting = p.Form(FormId::Waiting);
         QVERIFY(waiting);
+        QCOMPARE(waiting->findChild<QLabel*>(u"Label19"_s)->text(), u"Just a moment, please."_s);
         QVERIFY(!waiting->close());
         QCOMPARE(p.Form(FormId::Waiting), waiting);
         QVERIFY(waiting->isVisible());
