@@ -191,6 +191,42 @@ private slots:
                  qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(view->viewport()->width())));
         dialog->reject();
     }
+
+    // Saving over a file asks first, in Japanese, and Enter keeps the file.
+    void overwriteAsksWithNoAsTheAnswerOfEnter()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString existing = dir.filePath(QStringLiteral("成績.csv"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        std::unique_ptr<QFileDialog> dialog(
+            MakeSaveFileDialog(nullptr, QStringLiteral("CSV出力"), existing, QStringLiteral("CSV ファイル (*.csv)")));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QStringList buttons;
+        QString defaultText;
+        QString question;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            question = box->text();
+            for (QAbstractButton* b : box->buttons())
+                buttons.append(Shown(b->text()));
+            QVERIFY(box->defaultButton());
+            defaultText = Shown(box->defaultButton()->text());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+        QCOMPARE(defaultText, QStringLiteral("いいえ"));
+        QVERIFY2(question.contains(QStringLiteral("成績.csv")), qPrintable(question));
+        QVERIFY2(!QRegularExpression(QStringLiteral("[A-Za-z]{4,}")).match(question).hasMatch(), qPrintable(question));
+        QVERIFY(dialog->isVisible());   // not accepted: the file is kept
+        dialog->reject();
+    }
 };
 
 QTEST_MAIN(TestQtDialogs)
