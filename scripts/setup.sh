@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6opengl6-dev qt6-translations-l10n
   libsdl2-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig

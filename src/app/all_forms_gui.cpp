@@ -5,6 +5,7 @@
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
 #include "app/form_host_gui.h"
+#include "startup/gui/window_close_gui.h"
 #include "teacher/frm_mistakes_form.h"
 #include "teacher/frm_data_form.h"
 #include "teacher/frm_time_data_form.h"
@@ -17,14 +18,39 @@ FormFactory FactoryOf()
     return [](AppState& app, Navigator& navigator) -> QWidget* { return new Form(app, navigator); };
 }
 
+// A pupil screen whose window close does what its own way out does (the teacher screens handle
+// their close themselves).
+template <class Form>
+FormFactory ClosingLike(const QString& buttonName)
+{
+    return [buttonName](AppState& app, Navigator& navigator) -> QWidget* {
+        auto* form = new Form(app, navigator);
+        CloseLikeButton(form, buttonName);
+        return form;
+    };
+}
+
+template <class Form>
+FormFactory NeverClosing()
+{
+    return [](AppState& app, Navigator& navigator) -> QWidget* {
+        auto* form = new Form(app, navigator);
+        IgnoreWindowClose(form);
+        return form;
+    };
+}
+
 } // namespace
 
 void RegisterProgramForms(FormHost& host)
 {
-    host.RegisterFactory(FormId::NameSelection, FactoryOf<namesel>());
-    host.RegisterFactory(FormId::Hub, FactoryOf<seisekitime1>());
-    host.RegisterFactory(FormId::Drill, FactoryOf<MainFrm>());
-    host.RegisterFactory(FormId::Results, FactoryOf<FrmSyuuryou>());
+    // The name screen closes as "ﾌﾟﾛｸﾞﾗﾑメニューへ(0)" ends the program, the pupil's page goes back
+    // to the name screen as "戻る(0)" does, the results screen goes on as "メニューへ", and a run
+    // in the drill is never cut off by the window's close.
+    host.RegisterFactory(FormId::NameSelection, ClosingLike<namesel>(QStringLiteral("Command7")));
+    host.RegisterFactory(FormId::Hub, ClosingLike<seisekitime1>(QStringLiteral("Command1")));
+    host.RegisterFactory(FormId::Drill, NeverClosing<MainFrm>());
+    host.RegisterFactory(FormId::Results, ClosingLike<FrmSyuuryou>(QStringLiteral("Command4")));
     host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
     host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());
     host.RegisterFactory(FormId::RecordsManager, FactoryOf<FrmData>());

@@ -5,6 +5,7 @@
 #include "startup/basefrm_form.h"
 #include "startup/frmver_form.h"
 #include "startup/gui/screen_gui.h"
+#include "startup/gui/window_close_gui.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,8 +27,13 @@ QString FormName(FormId id)
 
 FormHost::FormHost(AppState& app, QObject* parent) : QObject(parent), app_(app)
 {
-    // The waiting form belongs to the start-up and is always there.
-    RegisterFactory(FormId::Waiting, [](AppState& a, Navigator& n) { return new BASEFRM(a, n); });
+    // The waiting form belongs to the start-up and is always there. It goes when the screen it
+    // waits for is up, never by the window's close.
+    RegisterFactory(FormId::Waiting, [](AppState& a, Navigator& n) {
+        auto* form = new BASEFRM(a, n);
+        IgnoreWindowClose(form);
+        return form;
+    });
 }
 
 FormHost::~FormHost()

@@ -11,7 +11,6 @@
 #include "printing/gui/print_command_gui.h"
 #include "app/program_start_gui.h"
 #include "install/install_commands.h"
-#include "startup/gui/qt_translation_gui.h"
 #include "startup/gui/screen_gui.h"
 #include "startup/program_folder.h"
 #include "teacher/export_command.h"
@@ -39,8 +38,6 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     // Before any font exists, so every form gets the IPA fonts for the MS font names.
     InstallFontSubstitutions();
-    // A teacher's question box says はい/いいえ, not Yes/No.
-    InstallJapaneseQtTranslation();
 
     SystemClock clock;
     MersenneRandom random;

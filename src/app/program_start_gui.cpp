@@ -3,6 +3,7 @@
 #include "startup/firstfrm_form.h"
 #include "app/all_forms_gui.h"
 #include "startup/gui/keyboard_gui.h"
+#include "startup/gui/translations_gui.h"
 
 #include <QCoreApplication>
 
@@ -13,8 +14,10 @@ ProgramStart::ProgramStart(Clock& clock, Random& random, AudioPlayer& audio, She
     app->random = &random;
     app->audio = &audio;
     app->shell = &shell;
-    if (QCoreApplication* qapp = QCoreApplication::instance())
+    if (QCoreApplication* qapp = QCoreApplication::instance()) {
         InstallKeyboardConventions(*qapp);
+        InstallQtTranslations(*qapp);
+    }
     host = std::make_unique<FormHost>(*app);
     RegisterProgramForms(*host);
     // The splash deletes itself once it has handed over to the name screen.

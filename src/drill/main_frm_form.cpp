@@ -478,7 +478,8 @@ void MainFrm::Paint()
 void MainFrm::LetEventsRunHere()
 {
     Paint();
-    LetEventsRun();
+    // A sound may follow at once (the worked solution, then the wrong-answer sound): painted now.
+    PaintNowAndLetEventsRun(this);
 }
 
 void MainFrm::PauseStep()

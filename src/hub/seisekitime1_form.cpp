@@ -2,6 +2,7 @@
 
 #include "hub/hub_columns.h"
 #include "hub/hub_data_status.h"
+#include "hub/hub_reach_gui.h"
 #include "hub/hub_mistakes_gui.h"
 #include "hub/hub_teacher.h"
 #include "printing/print_panel_form.h"
@@ -9,7 +10,6 @@
 #include "hub/report_printer.h"
 #include "media/page_viewer_widget.h"
 #include "platform/shell.h"
-#include "results/judgement.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 #include "startup/gui/screen_gui.h"
@@ -359,17 +359,14 @@ void seisekitime1::RefreshHub()
     // 3. No key may start a level until the refresh is over.
     keysArmed = 0;
     ShowWaitOverlay();
-    // 4.
-    const OptionCaptions captions = ActivationOptionCaptions();
+    const OptionCaptions captions = ActivationOptionCaptions();   // 4.
     Option1[1]->setText(captions.option1_1);
     Option1[2]->setText(captions.option1_2);
     // 5.
     navigator_.UnloadNameSelection();
-    const Status recomputed = RecomputeLevelStats(app_);
-    if (!recomputed.ok()) {
-        EndProgramWithMessage(app_, QStringLiteral("注意"), recomputed.error());
-        return;
-    }
+    const Result<StatsReach> reach = RefreshStatsFromDataFolder(app_);
+    if (!reach.ok())
+        return EndProgramWithMessage(app_, QStringLiteral("注意"), reach.error());
     Label18->setText(TodayTotalText(app_));   // 6.
     // 7. Put the option buttons back without rebuilding the lists.
     ProgressBar2->setMaximum(std::max(levels_, 1));
@@ -415,6 +412,7 @@ void seisekitime1::RefreshHub()
     // 12.
     Command9_Click();
     RefreshMistakeAdditions(this);
+    ShowHubDataReach(this, app_, reach.value());
     // 13.
     HideWaitOverlay();
     keysArmed = 1;

@@ -141,14 +141,22 @@ void seisekitime1::Command24_Click(int index)
         for (int k = 0; k < std::min(3, levels_); ++k)
             List3->item(k)->setSelected(true);
     }
-    if (graphPupil == 0)
-        graphPupil = app_.pupilId;
     std::vector<int> pupils;
     for (int k = 0; k < List2->count(); ++k) {
         const QListWidgetItem* item = List2->item(k);
         if (item->isSelected())
             pupils.push_back(item->text().mid(item->text().lastIndexOf(QLatin1Char('/')) + 1).toInt());
     }
+    // The teacher's own page has no chart of its own: printing needs a pupil chosen first.
+    if (index == 1 && pupils.empty() && graphPupil == 0) {
+        if (app_.shell)
+            app_.shell->ShowMessage(QStringLiteral("注意"),
+                                    QStringLiteral("印刷する生徒が選ばれていません。「ﾀｲﾑ表示」のグラフで生徒を選んでから印刷してください。"),
+                                    MessageIcon::Warning);
+        return;
+    }
+    if (graphPupil == 0)
+        graphPupil = app_.pupilId;
     if (pupils.empty())
         pupils.push_back(graphPupil);
     graphPupil = pupils.back();

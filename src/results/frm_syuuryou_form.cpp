@@ -59,10 +59,16 @@ void FrmSyuuryou::BuildControls()
     Label20->hide();
     Label13 = MakeLabel(Picture4, QStringLiteral("Label13"), 720, 5160, 4560, 600, GothicFont(14));
     Label14 = MakeLabel(Picture4, QStringLiteral("Label14"), 5520, 5160, 4560, 600, GothicFont(14));
+    DataReachLine = MakeLabel(Picture4, QStringLiteral("DataReachLine"), 240, 5160, 10320, 600, GothicFont(13),
+                              Qt::AlignCenter);
+    DataReachLine->setStyleSheet(QStringLiteral("color: #C00000;"));
+    DataReachLine->hide();
 
+    // The final-level banner stands while the sounds play, below today's counts, where the advice
+    // and the buttons appear only once it has gone: the time, points and records stay readable.
     Picture1 = new QWidget(Picture4);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(Tw(720), Tw(2520), Tw(9360), Tw(2400));
+    Picture1->setGeometry(Tw(720), Tw(5880), Tw(9360), Tw(2400));
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(QPalette(Rgb(0xFFE0E0)));
     Label1 = MakeLabel(Picture1, QStringLiteral("Label1"), 120, 600, 9120, 1200, MinchoFont(24), Qt::AlignCenter);
@@ -105,6 +111,8 @@ void FrmSyuuryou::ShowView()
     const ResultsView& v = screen_.View();
     Label13->setText(v.label13);
     Label14->setText(v.label14);
+    DataReachLine->setText(v.dataLine);
+    DataReachLine->setVisible(v.dataLineVisible);
     Label15->setText(v.label15);
     Label16->setText(v.label16);
     Label17->setText(v.label17);
@@ -131,7 +139,7 @@ void FrmSyuuryou::FormActivate()
     activated_ = true;
     const Status done = screen_.Activate([this] {
         ShowView();
-        LetEventsRun();
+        PaintNowAndLetEventsRun(this);
     });
     if (!done)
         return;   // the program is ending with the message already shown

@@ -40,6 +40,7 @@ private:
     QWidget* Picture4 = nullptr;
     QLabel* Label13 = nullptr;
     QLabel* Label14 = nullptr;
+    QLabel* DataReachLine = nullptr;
     QLabel* Label15 = nullptr;
     QLabel* Label16 = nullptr;
     QLabel* Label17 = nullptr;

@@ -1,6 +1,7 @@
 #include "results/results_screen.h"
 
 #include "media/sound_cues.h"
+#include "results/data_reach.h"
 #include "results/judgement.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
@@ -71,11 +72,13 @@ Status ResultsScreen::Activate(const std::function<void()>& showAndRunEvents)
     // Until the statistics include this run, the count of today's runs is one more than they say.
     view_.label13 = WholeText(static_cast<double>(StatsOf(app_, p, level).todayCount) + 1.0);
 
-    const Status recomputed = RecomputeLevelStats(app_);
-    if (!recomputed) {
-        EndProgramWithMessage(app_, QStringLiteral("注意"), recomputed.error());
-        return recomputed;
+    const Result<StatsReach> reach = RefreshStatsFromDataFolder(app_);
+    if (!reach.ok()) {
+        EndProgramWithMessage(app_, QStringLiteral("注意"), reach.error());
+        return Status::Failure(reach.error());
     }
+    // Without the shared folder there is nothing to count against: no counts, no bests.
+    const bool unreachable = reach.value() == StatsReach::Unreachable;
 
     if (ShowsFinalLevelBanner(app_, p, level))
         view_.picture1Visible = true;
@@ -92,9 +95,15 @@ Status ResultsScreen::Activate(const std::function<void()>& showAndRunEvents)
     for (int l = 1; l <= 100; ++l)
         allLevels += static_cast<double>(StatsOf(app_, p, l).todayCount);
     view_.label14 = QStringLiteral("（") + WholeText(allLevels) + QStringLiteral("回目)");
+    if (unreachable) {
+        view_.label13.clear();
+        view_.label14.clear();
+        view_.dataLine = DataFolderUnreachableLine();
+        view_.dataLineVisible = true;
+    }
     runEvents();
 
-    if (t < kFinishedBelow) {
+    if (t < kFinishedBelow && !unreachable) {
         if (app_.newLevelBest) {
             view_.label20 = QStringLiteral("！！！最高新記録！！！");
             view_.label20Visible = true;

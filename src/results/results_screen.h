@@ -24,6 +24,9 @@ struct ResultsView {
     bool command4Focus = false;
     bool command5Visible = false;   // "もう一度"
     bool timer1Enabled = false;
+    // While the shared folder cannot be reached: the plain line in place of today's counts.
+    QString dataLine;
+    bool dataLineVisible = false;
 };
 
 // The rules of the results screen, without a window: what it shows and which sounds it plays, in

@@ -3,6 +3,7 @@
 #include "common/cp932_order.h"
 #include "media/sound_cues.h"
 #include "platform/clock.h"
+#include "results/data_reach.h"
 #include "results/judgement.h"
 #include "results/level_stats.h"
 #include "selection/roster.h"
@@ -157,13 +158,17 @@ NameList 名簿表示(AppState& app, int displayMode, const QString& gradeFilter
 {
     // A score file that cannot be read ends the program, as every reader of it does: counts shown
     // from a half-read file would be wrong without anyone noticing.
-    if (const Status stats = RecomputeLevelStats(app); !stats.ok()) {
-        EndProgramWithMessage(app, QStringLiteral("注意"), stats.error());
+    const Result<StatsReach> reach = RefreshStatsFromDataFolder(app);
+    if (!reach.ok()) {
+        EndProgramWithMessage(app, QStringLiteral("注意"), reach.error());
         NameList empty;
         empty.list1.append(kNameListHeader);
         return empty;
     }
-    return BuildNameList(app, displayMode, gradeFilter);
+    // Without the shared folder the statistics are empty: the names are listed without counts.
+    NameList list = BuildNameList(app, displayMode, gradeFilter);
+    list.dataUnreachable = reach.value() == StatsReach::Unreachable;
+    return list;
 }
 
 QString ChosenLabelForClick(const QString& line) { return TrimSpaces(TrimSpaces(line).left(10)); }

@@ -45,6 +45,7 @@ struct NameList {
     QStringList list3;               // per pupil line: display line, "*", pupil number
     std::vector<int> pupilNumbers;   // per pupil line (list1 index i is pupilNumbers[i - 1])
     Status rosterStatus;             // a roster that could not be read lists nobody
+    bool dataUnreachable = false;    // the shared folder is away: the lines carry no counts
 };
 
 // Builds the list from the roster file and the statistics as they stand in app.stats.

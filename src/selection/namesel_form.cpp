@@ -1,6 +1,7 @@
 #include "selection/namesel_form.h"
 
 #include "media/page_viewer_widget.h"
+#include "results/data_reach.h"
 #include "platform/clock.h"
 #include "platform/launcher.h"
 #include "platform/random.h"
@@ -99,6 +100,14 @@ void namesel::BuildControls()
     List3 = new QListWidget(Picture12);
     List3->setObjectName(QStringLiteral("List3"));
     List3->hide();
+
+    DataReachLine = new QLabel(Picture12);
+    DataReachLine->setObjectName(QStringLiteral("DataReachLine"));
+    DataReachLine->setFont(GothicFont(12));
+    DataReachLine->setWordWrap(true);
+    DataReachLine->setStyleSheet(QStringLiteral("color: #C00000;"));
+    DataReachLine->setGeometry(Tw(240), Tw(4920), Tw(4200), Tw(1800));
+    DataReachLine->hide();
 
     Label1 = new QLabel(kChooseNamePrompt, Picture12);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -217,6 +226,8 @@ void namesel::名簿表示()
         lastRosterError_.clear();
     }
 
+    DataReachLine->setText(list.dataUnreachable ? DataFolderUnreachableLine() : QString());
+    DataReachLine->setVisible(list.dataUnreachable);
     List1->setUpdatesEnabled(false);
     {
         const QSignalBlocker block(List1);

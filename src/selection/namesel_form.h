@@ -63,6 +63,7 @@ private:
     QLabel* Label4 = nullptr;
     QPushButton* Command14 = nullptr;
     QPushButton* Command7 = nullptr;
+    QLabel* DataReachLine = nullptr;   // the shared folder is away
     PageViewer* WebBrowser2 = nullptr;
     QWidget* Picture5 = nullptr;
     QLabel* Label19 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "platform/gui/save_file_dialog_gui.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 #include "teacher/export_target.h"
@@ -21,6 +22,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <memory>
 
 using namespace teacher_gui;
 
@@ -296,7 +298,7 @@ void FrmData::Command3_Click()
 {
     if (!manager_.HasOpenRecord())
         return;
-    if (app_.shell && !app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("本当に消去しますか")))
+    if (app_.shell && !app_.shell->AskOkCancel(QStringLiteral("注意"), QStringLiteral("本当に消去しますか")))
         return;
     const int row = manager_.OpenRow();
     const RecordChange change = manager_.Delete();
@@ -372,9 +374,13 @@ QString FrmData::ChooseExportPath(const QString& suggested)
 {
     if (chooseExportPath_)
         return chooseExportPath_(suggested);
+    std::unique_ptr<QFileDialog> dialog(
+        MakeSaveFileDialog(this, QStringLiteral("CSV出力"), suggested, QStringLiteral("CSV ファイル (*.csv)")));
     // Overwriting is asked below, after the installation's own files have been refused.
-    return QFileDialog::getSaveFileName(this, QStringLiteral("CSV出力"), suggested, QStringLiteral("CSV ファイル (*.csv)"),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
 }
 
 void FrmData::ShowLockWait()

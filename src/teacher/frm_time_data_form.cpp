@@ -319,7 +319,8 @@ void FrmTimeData::Command4_Click()
     if (leaving_)
         return;
     if (editor_.Changed() && app_.shell &&
-        app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("データが変更されています。記録しますか？"))) {
+        app_.shell->AskYesNo(QStringLiteral("注意"), QStringLiteral("データが変更されています。記録しますか？"),
+                             SafeAnswer::Yes)) {
         // A save that did not happen keeps the teacher here with the edits.
         if (!Command3_Click())
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_lock.h"
+#include "results/data_reach.h"
 #include "results/score_file.h"
 #include "startup/app_state.h"
 #include "teacher/change_audit.h"
@@ -32,6 +33,11 @@ Status RecordsManager::Fill(const ListProgress& progress)
     const auto pupils = LoadPupilChoices(app_);
     pupils_ = pupils.ok() ? pupils.value() : std::vector<PupilChoice>{};
     rosterMessage_ = pupils.ok() ? QString() : pupils.error();
+    // A folder that is not there would read as an empty score file.
+    if (!DataFolderReachable(app_)) {
+        list_ = {};
+        return Status::Failure(DataFolderUnreachableDetail(app_));
+    }
     LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     auto list = BuildRecordsList(app_, progress);
     lastTimedOut_ = limit.TimedOut();
@@ -56,8 +62,12 @@ Status RecordsManager::Open(int row)
     lastTimedOut_ = limit.TimedOut();
     if (lastTimedOut_)
         return Status::Failure(LockWaitText(QStringLiteral("レコードを開けませんでした。")));
+    if (!DataFolderReachable(app_))
+        return Status::Failure(DataFolderUnreachableDetail(app_));
+    if (!bytes.ok())
+        return Status::Failure(bytes.error());
     // The line shows the record as the list read it; another PC may have changed the file since.
-    if (!bytes.ok() || bytes.value() != list_.RecordBytes(n))
+    if (bytes.value() != list_.RecordBytes(n))
         return Status::Failure(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました（ほかのパソコンで記録や消去がありました）。\n"
                                               "一覧を読み直しますので、もう一度選んでください。"));
     openRecord_ = n;

@@ -6,6 +6,7 @@
 #include "startup/gui/screen_gui.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -31,6 +32,19 @@ void TypeOn(QWidget* w, const QString& ascii)
     for (QChar c : ascii)
         QTest::keyClick(w, c.toLatin1());
 }
+
+// Takes a picture of the drill screen at the moment each sound starts.
+struct DrillAtEachSound final : AudioPlayer {
+    QWidget* form = nullptr;
+    QStringList played;
+    std::vector<QImage> shown;
+    PlayResult PlaySync(const QString& wavPath) override
+    {
+        played.append(wavPath);
+        shown.push_back(form->grab().toImage());
+        return {};
+    }
+};
 
 } // namespace
 
@@ -168,6 +182,29 @@ private slots:
         QVERIFY(form.findChild<QWidget*>(u"sPicture2"_s)->isVisibleTo(&form));
         QVERIFY(form.findChild<QWidget*>(u"lblsss1"_s)->isVisibleTo(&form));
         QVERIFY(!form.findChild<QTimer*>(u"sTimer1"_s)->isActive());
+    }
+
+    // The worked solution is on the screen while the wrong-answer sound plays.
+    void solutionIsShownBeforeTheWrongSound()
+    {
+        DrillRig rig;
+        rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
+        FakeNavigator nav;
+        MainFrm form(rig.app, nav);
+        DrillAtEachSound screen;
+        screen.form = &form;
+        rig.app.audio = &screen;
+        form.show();
+        form.FormActivate();
+        rig.run.reset();
+        TypeOn(&form, u"7.77"_s);
+        QTest::keyClick(&form, Qt::Key_Space);
+        QCOMPARE(screen.played, QStringList{u"snd/machigai.wav"_s});
+        auto* solution = form.findChild<QWidget*>(u"Picture1"_s);
+        const QRect area(solution->mapTo(&form, QPoint(0, 0)), solution->size());
+        const QImage& shot = screen.shown.front();
+        // The panel's own colour fills its corner: the panel was painted when the sound began.
+        QCOMPARE(shot.pixelColor(area.topLeft() + QPoint(2, 2)), QColor(255, 128, 128));
     }
 
     void wrongAnswerNamesTheStep_data()

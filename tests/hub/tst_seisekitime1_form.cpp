@@ -432,10 +432,15 @@ private slots:
             QVERIFY2(warning->text().contains(app_->paths.dataFolder), qPrintable(warning->text()));
     }
 
-    void markWhileRunsWaitOnThisPc()
+    // Runs wait on this PC while the shared folder is away: the page says so plainly and shows no
+    // figures built from those runs alone; once the folder is back, the next look at it moves them
+    // into the score file and shows the full figures.
+    void unreachableFolderSaidPlainlyThenMerged()
     {
         QTemporaryDir programFolder;
         app_->paths.appFolder = programFolder.path() + u"/"_s;
+        const QString folder = app_->paths.dataFolder;
+        const QString away = dir_->path() + u"_away"_s;
         auto form = Open();
         auto* mark = Find<QLabel>(form.get(), u"UnsentMark"_s);
         QVERIFY(!mark->isVisibleTo(form.get()));
@@ -451,9 +456,30 @@ private slots:
         r.seconds = 51;
         spool.write(EncodeScoreRecord(r));
         spool.close();
+
+        QVERIFY(QDir().rename(dir_->path(), away));
         form->FormActivate();
         QVERIFY(mark->isVisibleTo(form.get()));
         QCOMPARE(mark->text(), u"未送信 2件"_s);
+        auto* line = Find<QLabel>(form.get(), u"DataReachLine"_s);
+        QVERIFY(line->isVisibleTo(form.get()));
+        QCOMPARE(line->text(), u"共有フォルダが見つかりません。今日の成績はこのパソコンに保存しています。"_s);
+        for (const QString& name : {u"Label14(1)"_s, u"Label15(1)"_s, u"Label8(1)"_s, u"Label2(1)"_s, u"Label18"_s})
+            QVERIFY2(Find<QLabel>(form.get(), name)->text().isEmpty(), qPrintable(name));
+        QVERIFY(!Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QVERIFY(!Find<QPushButton>(form.get(), u"Command3(1)"_s)->isEnabled());
+
+        QVERIFY(QDir().rename(away, dir_->path()));
+        form->FormActivate();
+        QVERIFY(!line->isVisibleTo(form.get()));
+        QVERIFY(!mark->isVisibleTo(form.get()));
+        QCOMPARE(Find<QLabel>(form.get(), u"Label14(1)"_s)->text(), u"2回/20点"_s);
+        QVERIFY(Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QVERIFY(Find<QPushButton>(form.get(), u"Command3(1)"_s)->isEnabled());
+        const auto stored = ReadRecentScoreRecords(ScoreFile(), kLoadWindow);
+        QVERIFY2(stored.ok(), qPrintable(stored.error()));
+        QCOMPARE(stored->size(), size_t(2));
+        QCOMPARE(app_->paths.dataFolder, folder);
     }
 
     void teacherPanelWithoutCommonFile()
@@ -464,6 +490,22 @@ private slots:
         QCOMPARE(Find<QLineEdit>(form.get(), u"Text2"_s)->text(), QString());
         QCOMPARE(shell_.messages.size(), 1);
         QVERIFY(shell_.messages.at(0).text.contains(u"共通データ.txt"_s));
+    }
+
+    // The teacher's "印刷" before any pupil was chosen prints nothing and says why.
+    void teacherPrintNeedsAPupil()
+    {
+        app_->pupilName = u"先生"_s;
+        auto form = Open();
+        RecordingPrinter printer;
+        form->SetReportPrinter(&printer);
+        auto* print = Find<QPushButton>(form.get(), u"Command24(1)"_s);
+        QVERIFY(print->isVisibleTo(form.get()));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY(printer.calls.isEmpty());
+        QCOMPARE(shell_.messages.size(), 1);
+        QVERIFY2(shell_.messages[0].text.contains(u"生徒が選ばれていません"_s), qPrintable(shell_.messages[0].text));
+        QCOMPARE(form->GraphPupil(), 0);
     }
 
     void overPracticeOverlay()

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -81,6 +82,7 @@ private slots:
     void confirmWithoutNamePlaysWrongCue();
     void returningRebuildsAndShowsButton();
     void filterAndModeChanges();
+    void folderAwayListsNamesWithoutCounts();
     void missingLauncherIsSaidThenEnds();
     void missingRosterIsSaidOnce();
     void secondCopyIsRefused();
@@ -234,6 +236,29 @@ void TestNameselForm::returningRebuildsAndShowsButton()
     QCOMPARE(s.Label1(), QStringLiteral("あなたの名前を選んでネ"));
     QCOMPARE(s.form->DisplayMode(), 1);
     QCOMPARE(s.Lines().at(2), QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  30/     30"));
+}
+
+void TestNameselForm::folderAwayListsNamesWithoutCounts()
+{
+    Screen s;
+    WriteSmallRoster(s.fx);
+    AppendRun(s.fx, 1, 1, 30);
+    s.Open();
+    QCOMPARE(s.Lines().at(2), QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  20/     20"));
+    auto* line = s.Find<QLabel>(QStringLiteral("DataReachLine"));
+    QVERIFY(!line->isVisible());
+
+    const QString folder = s.fx.app->paths.dataFolder.chopped(1);
+    QVERIFY(QDir().rename(folder, folder + QStringLiteral("_away")));
+    s.form->FormActivate();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("共有フォルダが見つかりません。今日の成績はこのパソコンに保存しています。"));
+    QCOMPARE(s.Lines().at(2), QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  ") + FS(1) + QStringLiteral("/       "));
+
+    QVERIFY(QDir().rename(folder + QStringLiteral("_away"), folder));
+    s.form->FormActivate();
+    QVERIFY(!line->isVisible());
+    QCOMPARE(s.Lines().at(2), QStringLiteral("小2 山田太郎") + FS(2) + QStringLiteral("  20/     20"));
 }
 
 void TestNameselForm::filterAndModeChanges()

@@ -1,6 +1,6 @@
 // Qt's own buttons and dialogs speak Japanese once the program has installed Qt's translation:
 // a teacher's question box must not say Yes/No.
-#include "startup/gui/qt_translation_gui.h"
+#include "startup/gui/translations_gui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(QString, japanese);
-        QVERIFY2(InstallJapaneseQtTranslation(), "qtbase_ja.qm not found in Qt's translations folder");
+        QVERIFY2(InstallQtTranslations(*qApp), "qtbase_ja.qm not found in Qt's translations folder");
         QMessageBox box(QMessageBox::Question, u"注意"_s, u"保存しますか"_s,
                         QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
         QAbstractButton* b = box.button(QMessageBox::StandardButton(button));

@@ -70,16 +70,19 @@ public:
 class RecordingShell final : public Shell {
 public:
     struct Message { QString title; QString text; MessageIcon icon; };
-    QList<Message> messages;
+    struct Question { QString title; QString text; QuestionButtons buttons; SafeAnswer safe; };
+    QList<Message> messages;   // questions too, with no icon
+    QList<Question> questions;
     std::deque<bool> answers;
     int endedWith = -1;  // exit status once EndProgram was called
     void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override
     {
         messages.append({title, text, icon});
     }
-    bool AskYesNo(const QString& title, const QString& text) override
+    bool Ask(const QString& title, const QString& text, QuestionButtons buttons, SafeAnswer safe) override
     {
         messages.append({title, text, MessageIcon::None});
+        questions.append({title, text, buttons, safe});
         if (answers.empty())
             return true;
         const bool a = answers.front();

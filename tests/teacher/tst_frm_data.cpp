@@ -92,6 +92,8 @@ private slots:
         f.shell.answers = {false};
         form.Command3_Click();
         QCOMPARE(f.shell.messages.last().text, QStringLiteral("本当に消去しますか"));
+        QCOMPARE(f.shell.questions.last().buttons, QuestionButtons::OkCancel);
+        QCOMPARE(f.shell.questions.last().safe, SafeAnswer::No);
         QCOMPARE(ReadAllScoreRecords(*f.app).value().size(), size_t(3));
         f.shell.answers = {true};
         form.Command3_Click();

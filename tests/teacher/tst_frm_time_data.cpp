@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(rig.f.shell.messages.size(), 1);
         QCOMPARE(rig.f.shell.messages[0].title, QStringLiteral("注意"));
         QCOMPARE(rig.f.shell.messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
+        // Leaving without saving loses the edits, so Enter saves.
+        QCOMPARE(rig.f.shell.questions[0].safe, SafeAnswer::Yes);
         QCOMPARE(Read(rig.path).contains("\r\n6,90,"), save);
         QCOMPARE(rig.nav.calls, (QStringList{QStringLiteral("ShowHub"), QStringLiteral("UnloadCriteriaEditor")}));
     }

@@ -7,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "teacher/file_size_limit.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestRecordsManager : public QObject {
@@ -20,6 +21,7 @@ private slots:
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing_data();
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing();
     void anAppendMeanwhileDoesNotStopTheChange();
+    void aFolderAwayIsNamedNotBlamedOnAnotherPc();
     void deleteRemovesTheOpenRecordAndAudits();
     void rewriteAuditsBeforeAndAfter();
     void aFailedAuditIsAWarningOfADoneChange_data();
@@ -168,6 +170,33 @@ void TestRecordsManager::anAppendMeanwhileDoesNotStopTheChange()
     QCOMPARE(all.value().size(), size_t(2));
     QCOMPARE(all.value()[0].seconds, 22);
     QCOMPARE(all.value()[1].seconds, 99);
+}
+
+void TestRecordsManager::aFolderAwayIsNamedNotBlamedOnAnotherPc()
+{
+    RecordsFixture f;
+    f.WriteRecords({RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(12, 1, 22)});
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    const QString folder = f.app->paths.dataFolder;
+    const QString away = folder.chopped(1) + QStringLiteral("_away");
+    QVERIFY(QDir().rename(folder.chopped(1), away));
+    const QString line = QStringLiteral("共有フォルダが見つかりません。今日の成績はこのパソコンに保存しています。");
+
+    const Status opened = m.Open(0);
+    QVERIFY(!opened.ok());
+    QVERIFY2(opened.error().startsWith(line), qPrintable(opened.error()));
+    QVERIFY2(opened.error().contains(folder), qPrintable(opened.error()));
+    QVERIFY2(!opened.error().contains(QStringLiteral("ほかのパソコン")), qPrintable(opened.error()));
+    const Status filled = m.Fill();
+    QVERIFY(!filled.ok());
+    QVERIFY2(filled.error().startsWith(line), qPrintable(filled.error()));
+    QVERIFY(m.List().lines.isEmpty());
+
+    QVERIFY(QDir().rename(away, folder.chopped(1)));
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().lines.size(), 2);
+    QVERIFY(m.Open(1).ok());
 }
 
 void TestRecordsManager::deleteRemovesTheOpenRecordAndAudits()

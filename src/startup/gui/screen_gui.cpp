@@ -72,3 +72,13 @@ void LetEventsRun()
 {
     QCoreApplication::processEvents();
 }
+
+void PaintNowAndLetEventsRun(QWidget* widget)
+{
+    QWidget* window = widget ? widget->window() : nullptr;
+    if (window && window->isVisible())
+        window->repaint();
+    // Hands the painted picture to the window system and waits until it has taken it; lets the
+    // pending events run on the way.
+    QGuiApplication::sync();
+}

@@ -29,3 +29,7 @@ void CentreInParent(QWidget* panel);
 void CentreOver(QWidget* window, const QWidget* over);
 // Lets pending window events run, as the forms do at the points where they wait.
 void LetEventsRun();
+// Paints the window of `widget` now and waits until the window system has it, then lets pending
+// events run. Before a sound, which blocks until it ends: a change merely scheduled for painting
+// would reach the screen only after the sound.
+void PaintNowAndLetEventsRun(QWidget* widget);
