@@ -81,3 +81,16 @@ void IgnoreFileSizeLimitSignal()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGXFSZ, &action, nullptr);
 }
+
+int FolderAccessError(const QString& nativePath)
+{
+    const QByteArray name = QFile::encodeName(nativePath.isEmpty() ? QStringLiteral(".") : nativePath);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (::access(name.constData(), X_OK) != 0)
+        return errno;
+    return 0;
+}

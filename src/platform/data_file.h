@@ -26,3 +26,8 @@ QString OpenDataFile(QFile& file, const QString& nativePath, QIODevice::OpenMode
 // write fails with EFBIG instead, and the caller keeps the run elsewhere like after any failed
 // write. Called once at the start of the program.
 void IgnoreFileSizeLimitSignal();
+
+// 0 when `nativePath` is a folder this process can enter, otherwise the errno that says why
+// (ENOTDIR when it is something else). A shared folder that went away answers here without any
+// file being opened in it.
+int FolderAccessError(const QString& nativePath);

@@ -1,35 +1,16 @@
 #include "results/data_reach.h"
 
 #include "common/text_file.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "results/judgement.h"
 #include "results/score_spool.h"
 #include "startup/app_state.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 // 0 when the folder can be entered, otherwise the error number.
-int FolderError(const AppState& app)
-{
-    QString folder = NativePath(app.paths.dataFolder);
-    if (folder.isEmpty())
-        folder = QStringLiteral(".");
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    if (::access(name.constData(), X_OK) != 0)
-        return errno;
-    return 0;
-}
+int FolderError(const AppState& app) { return FolderAccessError(NativePath(app.paths.dataFolder)); }
 
 } // namespace
 
