@@ -44,7 +44,7 @@ void BM_RecordsListLines(benchmark::State& state)
         const Status s = manager.Fill();
         benchmark::DoNotOptimize(s.ok());
     }
-    state.counters["lines"] = double(manager.List().lines.size());
+    state.counters["lines"] = double(manager.List().Size());
 }
 BENCHMARK(BM_RecordsListLines)->Unit(benchmark::kMillisecond);
 

@@ -76,7 +76,7 @@ void TestRecordsManager::countTextShowsTheExactQuotient()
     file.close();
     QVERIFY(m.Fill().ok());
     QCOMPARE(m.List().countText, QStringLiteral("総レコード数:45.0227272727273"));
-    QCOMPARE(m.List().lines.size(), 45);
+    QCOMPARE(m.List().Size(), 45);
 }
 
 void TestRecordsManager::linesCarryTheirRecordNumberPastTenThousand()
@@ -87,14 +87,14 @@ void TestRecordsManager::linesCarryTheirRecordNumberPastTenThousand()
     f.WriteRecords(records);
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 10000);
-    QCOMPARE(m.List().lineRecord.front(), 1);
-    QCOMPARE(m.List().lineRecord[1], 3);
-    QCOMPARE(m.List().lineRecord.back(), 10001);
-    QVERIFY(m.List().lines.back().startsWith(QStringLiteral("10001 ")));
-    QVERIFY(m.List().lines[9998].startsWith(QStringLiteral("10000 ")));
+    QCOMPARE(m.List().Size(), 10000);
+    QCOMPARE(m.List().RecordNumber(0), 1);
+    QCOMPARE(m.List().RecordNumber(1), 3);
+    QCOMPARE(m.List().RecordNumber(m.List().Size() - 1), 10001);
+    QVERIFY(m.List().Line(m.List().Size() - 1).startsWith(QStringLiteral("10001 ")));
+    QVERIFY(m.List().Line(9998).startsWith(QStringLiteral("10000 ")));
     // Record order, not text order: "9999" would sort after "10000" as text.
-    QVERIFY(m.List().lines[9997].startsWith(QStringLiteral("9999 ")));
+    QVERIFY(m.List().Line(9997).startsWith(QStringLiteral("9999 ")));
 }
 
 void TestRecordsManager::rewriteHitsRecordTenThousand()
@@ -106,7 +106,7 @@ void TestRecordsManager::rewriteHitsRecordTenThousand()
     f.WriteRecords(records);
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lineRecord[9999], 10000);
+    QCOMPARE(m.List().RecordNumber(9999), 10000);
     QVERIFY(m.Open(9999).ok());
     QCOMPARE(m.OpenRecord().seconds, 10000);
     const RecordChange done = m.Rewrite(7, QStringLiteral("321"));
@@ -148,7 +148,7 @@ void TestRecordsManager::changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing
     QVERIFY(!m.HasOpenRecord());
     // Filled again, the list shows the file as it is and the same record can be changed.
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 3);
+    QCOMPARE(m.List().Size(), 3);
     QVERIFY(m.Open(1).ok());
     QCOMPARE(m.OpenRecord().seconds, 33);
 }
@@ -191,11 +191,11 @@ void TestRecordsManager::aFolderAwayIsNamedNotBlamedOnAnotherPc()
     const Status filled = m.Fill();
     QVERIFY(!filled.ok());
     QVERIFY2(filled.error().startsWith(line), qPrintable(filled.error()));
-    QVERIFY(m.List().lines.isEmpty());
+    QVERIFY(m.List().Size() == 0);
 
     QVERIFY(QDir().rename(away, folder.chopped(1)));
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 2);
+    QCOMPARE(m.List().Size(), 2);
     QVERIFY(m.Open(1).ok());
 }
 
@@ -206,7 +206,10 @@ void TestRecordsManager::deleteRemovesTheOpenRecordAndAudits()
                     RecordsFixture::Rec(7, 1, 44)});
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lineRecord, (std::vector<int>{1, 3, 4}));
+    QCOMPARE(m.List().Size(), 3);
+    QCOMPARE(m.List().RecordNumber(0), 1);
+    QCOMPARE(m.List().RecordNumber(1), 3);
+    QCOMPARE(m.List().RecordNumber(2), 4);
     QVERIFY(m.Open(1).ok());
     QCOMPARE(m.OpenRecordNumber(), 3);
     f.clock.now = QDateTime(QDate(2009, 6, 2), QTime(8, 5, 9));
