@@ -40,7 +40,13 @@ std::uint32_t ClockOf(double playClock)
 {
     if (!std::isfinite(playClock) || playClock < 0.0 || playClock >= 1.0)
         return RecordRow::kNoClock;
-    return static_cast<std::uint32_t>(std::min(86399L, std::lround(playClock * 86400.0)));
+    // Rounded half up, as std::lround does for these values, without its cost on millions of records:
+    // the difference of a value below 86400 and its whole part is exact.
+    const double v = playClock * 86400.0;
+    std::uint32_t s = static_cast<std::uint32_t>(v);
+    if (v - s >= 0.5)
+        ++s;
+    return std::min(86399u, s);
 }
 
 // A checksum of the 44 bytes, eleven words mixed in turn.
@@ -123,6 +129,16 @@ RecordRow RecordLineMaker::RowOf(std::int32_t record, const char* bytes44) const
         row.clock |= RecordRow::kOwnSchool;
     row.check = CheckOf(bytes44);
     return row;
+}
+
+void RecordLineMaker::AppendRows(const char* records, qint64 count, std::int32_t firstRecord,
+                                 std::vector<RecordRow>& rows) const
+{
+    for (qint64 i = 0; i < count; ++i, records += kScoreRecordSize) {
+        // A record of level 0 is not listed.
+        if (qFromLittleEndian<qint16>(records + 18) != 0)
+            rows.push_back(RowOf(firstRecord + std::int32_t(i), records));
+    }
 }
 
 const QString& RecordLineMaker::PupilPart(int pupil) const

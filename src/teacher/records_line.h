@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <cstdint>
 #include <limits>
@@ -37,6 +38,9 @@ public:
 
     // The row of record `record` from its 44 bytes.
     RecordRow RowOf(std::int32_t record, const char* bytes44) const;
+    // Appends the rows of `count` records that follow each other, the first of them `firstRecord`;
+    // records of level 0 are not listed.
+    void AppendRows(const char* records, qint64 count, std::int32_t firstRecord, std::vector<RecordRow>& rows) const;
     // "   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾"
     QString Line(const RecordRow& row) const;
 

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -109,12 +108,7 @@ Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& pr
     qint64 total = 0;
     // One piece of whole records, the first of them record first + 1.
     const auto take = [&](const char* at, qint64 count, qint64 first) {
-        for (qint64 i = 0; i < count; ++i, at += kScoreRecordSize) {
-            // A record of level 0 is not listed; the level is read before anything else is made.
-            if (qFromLittleEndian<qint16>(at + 18) == 0)
-                continue;
-            list.rows.push_back(list.lineMaker.RowOf(std::int32_t(first + i + 1), at));
-        }
+        list.lineMaker.AppendRows(at, count, std::int32_t(first + 1), list.rows);
         if (progress)
             progress(first + count, total);
     };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <limits>
 
 class TestRecordsManager : public QObject {
     Q_OBJECT
@@ -20,6 +21,8 @@ private slots:
     void rewriteHitsRecordTenThousand();
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing_data();
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing();
+    void openingComparesTheRecordWithItsLine_data();
+    void openingComparesTheRecordWithItsLine();
     void anAppendMeanwhileDoesNotStopTheChange();
     void aFolderAwayIsNamedNotBlamedOnAnotherPc();
     void deleteRemovesTheOpenRecordAndAudits();
@@ -41,14 +44,37 @@ void TestRecordsManager::listLine_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("configuredCode");
     QTest::addColumn<int>("pupil");
+    QTest::addColumn<double>("date");
+    QTest::addColumn<double>("clock");
     QTest::addColumn<QString>("expected");
     // 2009-04-06 10:30:00, level 1, 63 s.
-    QTest::newRow("own school") << 5 << QStringLiteral("01234") << 12
+    const double day = 39909.0;
+    const double clock = 0.4375;
+    QTest::newRow("own school") << 5 << QStringLiteral("01234") << 12 << day << clock
         << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾");
-    QTest::newRow("no code configured") << 5 << QString() << 12
+    QTest::newRow("no code configured") << 5 << QString() << 12 << day << clock
         << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++他塾");
-    QTest::newRow("pupil without a roster line") << 12345 << QStringLiteral("01234") << 99
+    QTest::newRow("pupil without a roster line") << 12345 << QStringLiteral("01234") << 99 << day << clock
         << QStringLiteral("12345 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  99 　　　　　　 ++ケタワザ塾");
+    // Stored values at the edges of what reads as a date or a time of day.
+    const QString tail = QStringLiteral("ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("the last day") << 5 << QStringLiteral("01234") << 12 << 2958465.0 << clock
+        << QStringLiteral("   5 9999/12/31　 10:30:00") + tail;
+    QTest::newRow("past the last day") << 5 << QStringLiteral("01234") << 12 << 2958465.5 << clock
+        << QStringLiteral("   5 　 10:30:00") + tail;
+    QTest::newRow("half a day before the first") << 5 << QStringLiteral("01234") << 12 << -0.5 << clock
+        << QStringLiteral("   5 1899/12/30　 10:30:00") + tail;
+    QTest::newRow("date not a number") << 5 << QStringLiteral("01234") << 12 << nan << clock
+        << QStringLiteral("   5 　 10:30:00") + tail;
+    QTest::newRow("a moment before midnight") << 5 << QStringLiteral("01234") << 12 << day << 0.99999999
+        << QStringLiteral("   5 2009/04/06　 23:59:59") + tail;
+    QTest::newRow("six tenths of a second") << 5 << QStringLiteral("01234") << 12 << day << 3600.6 / 86400.0
+        << QStringLiteral("   5 2009/04/06　  1:00:01") + tail;
+    QTest::newRow("a whole day as the time") << 5 << QStringLiteral("01234") << 12 << day << 1.0
+        << QStringLiteral("   5 2009/04/06　         ") + tail;
+    QTest::newRow("time not a number") << 5 << QStringLiteral("01234") << 12 << day << nan
+        << QStringLiteral("   5 2009/04/06　         ") + tail;
 }
 
 void TestRecordsManager::listLine()
@@ -56,11 +82,13 @@ void TestRecordsManager::listLine()
     QFETCH(int, number);
     QFETCH(QString, configuredCode);
     QFETCH(int, pupil);
+    QFETCH(double, date);
+    QFETCH(double, clock);
     QFETCH(QString, expected);
     RecordsFixture f;
     f.app->schoolCode = configuredCode;
     QVERIFY(LoadPupilChoices(*f.app).ok());
-    QCOMPARE(RecordsListLine(*f.app, number, RecordsFixture::Rec(pupil, 1, 63)), expected);
+    QCOMPARE(RecordsListLine(*f.app, number, RecordsFixture::Rec(pupil, 1, 63, date, clock)), expected);
 }
 
 void TestRecordsManager::countTextShowsTheExactQuotient()
@@ -151,6 +179,60 @@ void TestRecordsManager::changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing
     QCOMPARE(m.List().Size(), 3);
     QVERIFY(m.Open(1).ok());
     QCOMPARE(m.OpenRecord().seconds, 33);
+}
+
+// A double click opens the record only when the file still holds what its line was read from:
+// not after another PC's delete moved the records, nor after a change in a byte the line does not
+// show; a record added at the end changes nothing for the lines before it.
+void TestRecordsManager::openingComparesTheRecordWithItsLine_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("an earlier record deleted") << QStringLiteral("delete") << false;
+    QTest::newRow("a byte the line does not show") << QStringLiteral("points") << false;
+    QTest::newRow("the time rewritten") << QStringLiteral("time") << false;
+    QTest::newRow("a record appended") << QStringLiteral("append") << true;
+}
+
+void TestRecordsManager::openingComparesTheRecordWithItsLine()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, opens);
+    RecordsFixture f;
+    // Records 2 and 3 list alike but for their points.
+    std::vector<ScoreRecord> records{RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(7, 1, 22),
+                                     RecordsFixture::Rec(7, 1, 22)};
+    records[2].pointsText = "5    ";
+    f.WriteRecords(records);
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().Line(1).mid(4), m.List().Line(2).mid(4));
+    if (change == QStringLiteral("delete")) {
+        QVERIFY(DeleteScoreRecord(*f.app, 1).ok());
+    } else if (change == QStringLiteral("append")) {
+        f.app->pupilId = 7;
+        f.app->currentLevel = 2;
+        f.app->seconds = 99;
+        QVERIFY(AppendScoreRecord(*f.app).ok());
+    } else {
+        QFile file(f.ScorePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const bool points = change == QStringLiteral("points");
+        QVERIFY(file.seek(kScoreRecordSize + (points ? 34 : 20)));
+        QVERIFY(file.write(points ? QByteArray("7") : QByteArray("\x17\0\0\0", 4)) > 0);
+    }
+    const Status opened = m.Open(1);
+    QCOMPARE(opened.ok(), opens);
+    if (opens) {
+        QCOMPARE(m.OpenRecordNumber(), 2);
+        QCOMPARE(m.OpenRecord().seconds, 22);
+        return;
+    }
+    QVERIFY2(opened.error().contains(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました")), qPrintable(opened.error()));
+    QVERIFY(!m.HasOpenRecord());
+    // Read again, the line opens.
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(1).ok());
 }
 
 void TestRecordsManager::anAppendMeanwhileDoesNotStopTheChange()
