@@ -14,7 +14,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
-#include <QListView>
 #include <benchmark/benchmark.h>
 #include <map>
 #if defined(__GLIBC__)
@@ -55,7 +54,7 @@ void BM_RecordsManagerForm(benchmark::State& state)
         FrmData form(inst.app, inst.navigator);
         form.show();
         form.FormActivate();
-        benchmark::DoNotOptimize(form.findChild<QListView*>(QStringLiteral("List1"))->model()->rowCount());
+        benchmark::DoNotOptimize(form.findChild<QAbstractItemView*>(QStringLiteral("List1"))->model()->rowCount());
         QCoreApplication::processEvents();   // the first paint of the list
     }
 }
