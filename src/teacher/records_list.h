@@ -33,7 +33,7 @@ QString RecordsListLine(const AppState& app, int r, const ScoreRecord& record);
 // "総レコード数:" and the exact quotient of the length by 44 ("45", or "45.0227272727273").
 QString RecordCountText(qint64 fileLength);
 
-// Reports progress while a long list is built: lines done of the records in the file.
+// Reports progress while a long list is read: records read of those in the file.
 using ListProgress = std::function<void(qint64 done, qint64 total)>;
 // Reads every record of the score file and builds the rows (app.roster must be loaded). The
 // file is read in pieces and each piece made into rows at once, while it is fresh in the cache.

@@ -23,18 +23,23 @@ QModelIndex UniformListView::IndexOfRow(int row) const
 
 int UniformListView::RowHeight() const
 {
+    if (Rows() == 0)
+        return std::max(1, fontMetrics().height() + 2);
     if (rowHeight_ <= 0) {
         // Measured on the first line, as QListView measures a list of uniform item sizes.
-        int height = 0;
-        if (Rows() > 0) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            const QModelIndex first = IndexOfRow(0);
-            height = itemDelegateForIndex(first)->sizeHint(option, first).height();
-        }
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex first = IndexOfRow(0);
+        const int height = itemDelegateForIndex(first)->sizeHint(option, first).height();
         rowHeight_ = std::max(1, height > 0 ? height : fontMetrics().height() + 2);
     }
     return rowHeight_;
+}
+
+void UniformListView::reset()
+{
+    rowHeight_ = 0;   // the new first line is measured
+    QAbstractItemView::reset();
 }
 
 int UniformListView::FirstVisibleRow() const

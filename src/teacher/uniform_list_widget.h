@@ -17,6 +17,7 @@ public:
     // Jumping to a line by typed text would make the text of every line; the lists shown here are
     // in record order, where a typed prefix means little.
     void keyboardSearch(const QString&) override {}
+    void reset() override;
 
     // The height of every line, the first line in view and how many lines the view shows whole.
     int RowHeight() const;
