@@ -148,9 +148,11 @@ void UniformListView::setSelection(const QRect& rect, QItemSelectionModel::Selec
     const QRect r = rect.normalized();
     const int h = RowHeight();
     const int first = FirstVisibleRow();
+    // The line at a height in the view, counting lines above the view as well (rounded down).
+    const auto rowAt = [&](int y) { return first + (y >= 0 ? y / h : -((h - 1 - y) / h)); };
     // The lines the rectangle touches; none when it lies below the last line.
-    const int top = std::max(0, first + (r.top() < 0 ? -((-r.top() + h - 1) / h) : r.top() / h));
-    const int bottom = std::min(Rows() - 1, first + (r.bottom() < 0 ? -((-r.bottom() + h - 1) / h) : r.bottom() / h));
+    const int top = std::max(0, rowAt(r.top()));
+    const int bottom = std::min(Rows() - 1, rowAt(r.bottom()));
     QItemSelection selection;
     if (top <= bottom)
         selection.select(IndexOfRow(top), IndexOfRow(bottom));
