@@ -7,9 +7,10 @@
 #include "teacher/record_text.h"
 #include "teacher/export_target.h"
 #include "teacher/records_export.h"
+#include "teacher/records_list_model.h"
 #include "teacher/teacher_controls_gui.h"
+#include "teacher/uniform_list_widget.h"
 
-#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,42 +20,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <memory>
 
 using namespace teacher_gui;
-
-// The lines of the list with their record numbers (Qt::UserRole). A model rather than one item per
-// line keeps a list of a hundred thousand records quick to fill.
-class RecordsListModel final : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void SetList(const RecordsList& list)
-    {
-        beginResetModel();
-        lines_ = list.lines;
-        records_ = list.lineRecord;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= lines_.size())
-            return {};
-        if (role == Qt::DisplayRole)
-            return lines_.at(index.row());
-        if (role == Qt::UserRole)
-            return records_[size_t(index.row())];
-        return {};
-    }
-
-private:
-    QStringList lines_;
-    std::vector<int> records_;
-};
 
 namespace {
 
@@ -89,18 +59,18 @@ void FrmData::BuildControls()
     Label3 = MakeLabel(Picture2, QStringLiteral("Label3"), QString(), 12);
     Place(Label3, 7680, 120, 3600, 420);
 
-    List1 = new QListView(Picture2);
+    // Lines of one height, placed by their row: the list of millions of records costs what is shown.
+    List1 = new UniformListView(Picture2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(GothicFont(11));
-    List1->setUniformItemSizes(true);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     listModel_ = new RecordsListModel(List1);
     List1->setModel(listModel_);
     Place(List1, 240, 600, 10200, 10680);
-    connect(List1, &QListView::clicked, this, [this] { List1_Click(); });
+    connect(List1, &QAbstractItemView::clicked, this, [this] { List1_Click(); });
     // A double click opens a line, and so does Enter: the whole screen works from the keyboard.
-    connect(List1, &QListView::activated, this, [this](const QModelIndex& i) { List1_DblClick(i.row()); });
+    connect(List1, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { List1_DblClick(i.row()); });
 
     Picture3 = MakePanel(Picture2, QStringLiteral("Picture3"), 0xFFFFC0);
     Place(Picture3, 10680, 600, 4440, 6000);
@@ -181,6 +151,8 @@ void FrmData::FormActivate()
 
 void FrmData::FillList()
 {
+    // The old rows are let go before the new ones are read.
+    listModel_->SetList(nullptr);
     QElapsedTimer clock;
     clock.start();
     const Status filled = manager_.Fill([&](qint64 done, qint64 total) {
@@ -197,7 +169,7 @@ void FrmData::FillList()
     });
     Picture6->hide();
     HideLockWait();
-    listModel_->SetList(manager_.List());
+    listModel_->SetList(manager_.SharedList());
     Label3->setText(manager_.List().countText);
     Combo1->clear();
     for (const PupilChoice& p : manager_.Pupils())

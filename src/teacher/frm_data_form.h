@@ -10,11 +10,11 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class RecordsListModel;
+class UniformListView;
 struct AppState;
 
 // The records manager: every record of the score file in a list; a double click opens one record
@@ -68,7 +68,7 @@ private:
     ExportPathChooser chooseExportPath_;
 
     QFrame* Picture2 = nullptr;
-    QListView* List1 = nullptr;
+    UniformListView* List1 = nullptr;
     RecordsListModel* listModel_ = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;

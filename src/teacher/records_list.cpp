@@ -8,7 +8,6 @@
 #include "results/score_file_locked.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
-#include "teacher/record_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,148 +18,47 @@
 
 namespace {
 
-bool IsKnownPupil(int pupil) { return pupil >= 0 && pupil < kMaxPupils; }
+// Records read and made into rows at a time: 700 kB, small enough to stay in the cache between.
+constexpr qint64 kChunkRecords = 16384;
 
-// The name padded with full-width blanks and cut to six characters.
-QString NameColumn(const QString& name)
+// Where the score file is read from: nowhere (no file), as a plain read of a folder this PC may only
+// read (no lock can be taken there, and this PC changes nothing), or under the lock.
+enum class ScoreSource { None, ReadOnly, Locked };
+
+ScoreSource SourceOf(const AppState& app)
 {
-    QString n = name.left(6);
-    while (n.size() < 6)
-        n += u'　';
-    return n;
+    // With a copy left by a delete that was cut short, the locked open puts the file back.
+    if (!QFileInfo::exists(NativePath(ScoreFilePath(app))) && !QFileInfo::exists(NativePath(ScoreTempFilePath(app))))
+        return ScoreSource::None;
+    return QFileInfo(NativePath(ScoreFilePath(app))).isWritable() ? ScoreSource::Locked : ScoreSource::ReadOnly;
 }
 
-// The parts of a line that depend only on the pupil or the date, built once for a whole list.
-class LineParts {
-public:
-    explicit LineParts(const AppState& app) : app_(app)
-    {
-        // A record is this school's when its five stored bytes read as the configured code. With
-        // no code configured nothing matches: the stored code is five blanks, the setting empty.
-        if (auto code = EncodeCp932(app.schoolCode); code.ok() && !app.schoolCode.isEmpty())
-            ownCode_ = code.value();
-    }
-
-    const QString& Pupil(int pupil)
-    {
-        if (!IsKnownPupil(pupil)) {
-            if (unknown_.isNull())
-                unknown_ = u' ' + NameColumn(QString()) + QStringLiteral(" ++");
-            return unknown_;
-        }
-        QString& cached = pupils_[size_t(pupil)];
-        if (cached.isNull())
-            cached = u' ' + NameColumn(app_.roster.pupilNameByNumber[size_t(pupil)]) + u' ' +
-                     app_.roster.gradeShortByNumber[size_t(pupil)] + QStringLiteral("++");
-        return cached;
-    }
-    const QString& Date(double serial)
-    {
-        if (!haveDate_ || serial != lastSerial_) {
-            haveDate_ = true;
-            lastSerial_ = serial;
-            lastDate_ = RecordDateText(serial);
-        }
-        return lastDate_;
-    }
-    const QString& School(const QByteArray& stored) const
-    {
-        return !ownCode_.isEmpty() && stored == ownCode_ ? app_.schoolName : otherSchool_;
-    }
-
-private:
-    const AppState& app_;
-    QByteArray ownCode_;
-    const QString otherSchool_ = QStringLiteral("他塾");
-    std::vector<QString> pupils_ = std::vector<QString>(kMaxPupils);
-    QString unknown_;
-    bool haveDate_ = false;
-    double lastSerial_ = 0.0;
-    QString lastDate_;
-};
-
-// Appends `value` right-aligned in `width` characters (wider when it needs more).
-void AppendNumber(QString& line, qint64 value, int width)
+QString CannotReadText(const AppState& app, int error)
 {
-    char16_t digits[24];
-    int n = 0;
-    const bool negative = value < 0;
-    quint64 v = negative ? quint64(-(value + 1)) + 1 : quint64(value);
-    do {
-        digits[n++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (negative)
-        digits[n++] = u'-';
-    for (int pad = width - n; pad > 0; --pad)
-        line += u' ';
-    while (n > 0)
-        line += QChar(digits[--n]);
-}
-
-void AppendTwoDigits(QString& line, int v)
-{
-    line += QChar(char16_t(u'0' + v / 10));
-    line += QChar(char16_t(u'0' + v % 10));
-}
-
-// The time of day as "H:mm:ss", right-aligned in nine characters; blanks for a damaged value.
-void AppendClock(QString& line, double playClock)
-{
-    if (!std::isfinite(playClock) || playClock < 0.0 || playClock >= 1.0) {
-        line += QString(9, u' ');
-        return;
-    }
-    const int s = std::min(86399, int(std::lround(playClock * 86400.0)));
-    AppendNumber(line, s / 3600, 3);
-    line += u':';
-    AppendTwoDigits(line, s / 60 % 60);
-    line += u':';
-    AppendTwoDigits(line, s % 60);
-}
-
-QString LineOf(LineParts& parts, int r, const ScoreRecordFields& rec, const char* schoolCode)
-{
-    QString line;
-    line.reserve(72);
-    AppendNumber(line, r, 4);
-    line += u' ';
-    line += parts.Date(rec.playDate);
-    line += u'　';
-    AppendClock(line, rec.playClock);
-    line += QStringLiteral("ﾚﾍﾞﾙ");
-    AppendNumber(line, rec.level, 0);
-    line += u'　';
-    AppendNumber(line, rec.seconds, 5);
-    line += QStringLiteral("秒 　");
-    AppendNumber(line, rec.pupilNumber, 4);
-    line += parts.Pupil(rec.pupilNumber);
-    line += parts.School(QByteArray::fromRawData(schoolCode, 5));
-    return line;
+    return QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(ScoreFilePath(app), SystemErrorText(error));
 }
 
 } // namespace
 
-QByteArray RecordsList::RecordBytes(int n) const
+bool RecordsList::StillShows(int line, const QByteArray& bytes44) const
 {
-    if (n < 1 || qint64(n) * kScoreRecordSize > records.size())
-        return {};
-    return records.mid(qsizetype(n - 1) * kScoreRecordSize, kScoreRecordSize);
+    if (line < 0 || line >= Size() || bytes44.size() != kScoreRecordSize)
+        return false;
+    const RecordRow& row = rows[size_t(line)];
+    return lineMaker.RowOf(row.record, bytes44.constData()) == row;
 }
 
 Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
 {
     using R = Result<QByteArray>;
-    // With a copy left by a delete that was cut short, the locked open below puts the file back.
-    if (!QFileInfo::exists(NativePath(ScoreFilePath(app))) && !QFileInfo::exists(NativePath(ScoreTempFilePath(app)))) {
+    const ScoreSource source = SourceOf(app);
+    if (source == ScoreSource::None) {
         if (length)
             *length = 0;
         return QByteArray();
     }
-    const QString native = NativePath(ScoreFilePath(app));
-    if (!QFileInfo(native).isWritable()) {
-        // A folder this PC may only read: no lock can be taken, and this PC changes nothing.
-        auto read = ReadWholeFile(native);
+    if (source == ScoreSource::ReadOnly) {
+        auto read = ReadWholeFile(NativePath(ScoreFilePath(app)));
         if (!read.ok())
             return R::Failure(read.error());
         if (length)
@@ -173,14 +71,13 @@ Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
     QByteArray bytes;
     qint64 fileLength = 0;
     const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
-        const QString why = QStringLiteral("成績ファイル\n%1\nを読めません（%2）。");
         fileLength = scoreio::FileSize(fd);
         if (fileLength < 0)
-            return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-fileLength))));
+            return Status::Failure(CannotReadText(app, int(-fileLength)));
         bytes.resize(fileLength / kScoreRecordSize * kScoreRecordSize);
         const qint64 got = scoreio::ReadAll(fd, bytes.data(), bytes.size(), 0);
         if (got < 0)
-            return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-got))));
+            return Status::Failure(CannotReadText(app, int(-got)));
         bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
         return {};
     });
@@ -193,9 +90,8 @@ Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
 
 QString RecordsListLine(const AppState& app, int r, const ScoreRecord& record)
 {
-    LineParts parts(app);
-    const QByteArray bytes = EncodeScoreRecord(record);
-    return LineOf(parts, r, DecodeScoreRecordFields(bytes.constData()), bytes.constData() + 24);
+    const RecordLineMaker maker(app);
+    return maker.Line(maker.RowOf(r, EncodeScoreRecord(record).constData()));
 }
 
 QString RecordCountText(qint64 fileLength)
@@ -206,31 +102,54 @@ QString RecordCountText(qint64 fileLength)
 
 Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress)
 {
-    qint64 length = 0;
-    auto read = ReadScoreFileBytes(app, &length);
-    if (!read.ok())
-        return Result<RecordsList>::Failure(read.error());
+    using R = Result<RecordsList>;
     RecordsList list;
-    list.countText = RecordCountText(length);
-    list.records = std::move(read.value());
-    const qint64 count = list.records.size() / kScoreRecordSize;
-    list.lines.reserve(qsizetype(count));
-    list.lineRecord.reserve(size_t(count));
-    LineParts parts(app);
-    constexpr qint64 kProgressStep = 5000;
-    const char* at = list.records.constData();
-    for (qint64 i = 0; i < count; ++i, at += kScoreRecordSize) {
-        if (progress && i % kProgressStep == 0)
-            progress(i, count);
-        const ScoreRecordFields rec = DecodeScoreRecordFields(at);
-        if (rec.level == 0)
-            continue;
-        const int r = int(i) + 1;
-        list.lines.append(LineOf(parts, r, rec, at + 24));
-        list.lineRecord.push_back(r);
+    list.lineMaker = RecordLineMaker(app);
+    qint64 total = 0;
+    // One piece of whole records, the first of them record first + 1.
+    const auto take = [&](const char* at, qint64 count, qint64 first) {
+        list.lineMaker.AppendRows(at, count, std::int32_t(first + 1), list.rows);
+        if (progress)
+            progress(first + count, total);
+    };
+
+    qint64 length = 0;
+    const ScoreSource source = SourceOf(app);
+    if (source == ScoreSource::ReadOnly) {
+        auto read = ReadWholeFile(NativePath(ScoreFilePath(app)));
+        if (!read.ok())
+            return R::Failure(read.error());
+        length = read.value().size();
+        total = length / kScoreRecordSize;
+        list.rows.reserve(size_t(total));
+        take(read.value().constData(), total, 0);
+    } else if (source == ScoreSource::Locked) {
+        // Read under the lock: another PC's delete moves records in place, and a read in the middle
+        // of it would see one record twice and lose another.
+        const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
+            length = scoreio::FileSize(fd);
+            if (length < 0)
+                return Status::Failure(CannotReadText(app, int(-length)));
+            total = length / kScoreRecordSize;
+            list.rows.reserve(size_t(total));
+            std::vector<char> chunk(size_t(std::min(total, kChunkRecords) * kScoreRecordSize));
+            for (qint64 first = 0; first < total; first += kChunkRecords) {
+                const qint64 want = std::min(kChunkRecords, total - first) * kScoreRecordSize;
+                const qint64 got = scoreio::ReadAll(fd, chunk.data(), want, first * kScoreRecordSize);
+                if (got < 0)
+                    return Status::Failure(CannotReadText(app, int(-got)));
+                take(chunk.data(), got / kScoreRecordSize, first);
+                if (got < want)
+                    break;
+            }
+            return {};
+        });
+        if (!read.ok())
+            return R::Failure(read.error());
     }
     if (progress)
-        progress(count, count);
+        progress(total, total);
+    list.countText = RecordCountText(length);
     return list;
 }
 

@@ -1,24 +1,27 @@
 #pragma once
 #include "common/result.h"
 #include "results/score_types.h"
+#include "teacher/records_line.h"
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <vector>
 
 struct AppState;
 
-// The records manager's list of the score file: one line per record whose level is not 0, in
-// record order. Each line carries its record number beside its text, so nothing ever reads the
-// number back out of the text.
+// The records manager's list of the score file: one row per record whose level is not 0, in record
+// order. Each row carries its record number, so nothing ever reads the number back out of a line.
 struct RecordsList {
-    QString countText;             // "総レコード数:" and the file length ÷ 44
-    QStringList lines;
-    std::vector<int> lineRecord;   // record number of each line
-    QByteArray records;            // every whole record of the file as it was read
-    // The 44 bytes of record n as the list read them (empty when it read no record n).
-    QByteArray RecordBytes(int n) const;
+    QString countText;   // "総レコード数:" and the file length ÷ 44
+    RecordLineMaker lineMaker;
+    std::vector<RecordRow> rows;
+
+    int Size() const { return int(rows.size()); }
+    int RecordNumber(int line) const { return rows[size_t(line)].record; }
+    // The text of a line, made now.
+    QString Line(int line) const { return lineMaker.Line(rows[size_t(line)]); }
+    // Whether `bytes44`, read now as the record of line `line`, is still what that line shows.
+    bool StillShows(int line, const QByteArray& bytes44) const;
 };
 
 // Every whole record of the score file, as bytes (none when there is no file); a delete that was
@@ -30,9 +33,10 @@ QString RecordsListLine(const AppState& app, int r, const ScoreRecord& record);
 // "総レコード数:" and the exact quotient of the length by 44 ("45", or "45.0227272727273").
 QString RecordCountText(qint64 fileLength);
 
-// Reports progress while a long list is built: lines done of the records in the file.
+// Reports progress while a long list is read: records read of those in the file.
 using ListProgress = std::function<void(qint64 done, qint64 total)>;
-// Reads every record of the score file and builds the lines (app.roster must be loaded).
+// Reads every record of the score file and builds the rows (app.roster must be loaded). The
+// file is read in pieces and each piece made into rows at once, while it is fresh in the cache.
 Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& progress = {});
 
 // One entry of the pupil chooser: "12 /  山田太郎".

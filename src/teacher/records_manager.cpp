@@ -30,33 +30,35 @@ QString RecordsManager::LockWaitText(const QString& what) const
 Status RecordsManager::Fill(const ListProgress& progress)
 {
     Close();
+    // The old rows go first: a list of millions is not held twice while the new one is read.
+    list_ = std::make_shared<const RecordsList>();
     const auto pupils = LoadPupilChoices(app_);
     pupils_ = pupils.ok() ? pupils.value() : std::vector<PupilChoice>{};
     rosterMessage_ = pupils.ok() ? QString() : pupils.error();
     // A folder that is not there would read as an empty score file.
     if (!DataFolderReachable(app_)) {
-        list_ = {};
+        list_ = std::make_shared<const RecordsList>();
         return Status::Failure(DataFolderUnreachableDetail(app_));
     }
     LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     auto list = BuildRecordsList(app_, progress);
     lastTimedOut_ = limit.TimedOut();
     if (!list.ok()) {
-        list_ = {};
+        list_ = std::make_shared<const RecordsList>();
         if (lastTimedOut_)
             return Status::Failure(LockWaitText(QStringLiteral("一覧を読めませんでした。")));
         return Status::Failure(list.error());
     }
-    list_ = std::move(list.value());
+    list_ = std::make_shared<const RecordsList>(std::move(list.value()));
     return {};
 }
 
 Status RecordsManager::Open(int row)
 {
     Close();
-    if (row < 0 || row >= int(list_.lineRecord.size()))
+    if (row < 0 || row >= list_->Size())
         return Status::Failure(QStringLiteral("一覧の行を選んでください。"));
-    const int n = list_.lineRecord[size_t(row)];
+    const int n = list_->RecordNumber(row);
     LockWaitLimit limit(lockWaitMs_, lockWaiting_);
     const auto bytes = ReadScoreRecordBytes(app_, n);
     lastTimedOut_ = limit.TimedOut();
@@ -67,7 +69,7 @@ Status RecordsManager::Open(int row)
     if (!bytes.ok())
         return Status::Failure(bytes.error());
     // The line shows the record as the list read it; another PC may have changed the file since.
-    if (bytes.value() != list_.RecordBytes(n))
+    if (!list_->StillShows(row, bytes.value()))
         return Status::Failure(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました（ほかのパソコンで記録や消去がありました）。\n"
                                               "一覧を読み直しますので、もう一度選んでください。"));
     openRecord_ = n;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct AppState;
 
@@ -30,7 +31,9 @@ public:
     // Reads the roster and the score file again. A roster that cannot be read still lists the
     // records (without names) and gives its message in `rosterMessage`.
     Status Fill(const ListProgress& progress = {});
-    const RecordsList& List() const { return list_; }
+    const RecordsList& List() const { return *list_; }
+    // The same list, for a view that shows it after the next Fill has replaced it here.
+    std::shared_ptr<const RecordsList> SharedList() const { return list_; }
     const std::vector<PupilChoice>& Pupils() const { return pupils_; }
     const QString& RosterMessage() const { return rosterMessage_; }
 
@@ -62,7 +65,7 @@ private:
     int lockWaitMs_ = kLockWaitMs;
     LockWaiting lockWaiting_;
     bool lastTimedOut_ = false;
-    RecordsList list_;
+    std::shared_ptr<const RecordsList> list_ = std::make_shared<const RecordsList>();
     std::vector<PupilChoice> pupils_;
     QString rosterMessage_;
     int openRecord_ = 0;

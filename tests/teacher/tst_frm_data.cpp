@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -40,7 +40,7 @@ private slots:
         FrmData form(*f.app, nav);
         form.show();
         form.FormActivate();
-        auto* list = Find<QListView>(&form, QStringLiteral("List1"));
+        auto* list = Find<QAbstractItemView>(&form, QStringLiteral("List1"));
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(Find<QLabel>(&form, QStringLiteral("Label3"))->text(), QStringLiteral("総レコード数:3"));
         QCOMPARE(list->model()->index(1, 0).data(Qt::UserRole).toInt(), 2);
@@ -87,7 +87,7 @@ private slots:
         FrmData form(*f.app, nav);
         form.show();
         form.FormActivate();
-        auto* list = Find<QListView>(&form, QStringLiteral("List1"));
+        auto* list = Find<QAbstractItemView>(&form, QStringLiteral("List1"));
         form.List1_DblClick(2);
         f.shell.answers = {false};
         form.Command3_Click();
@@ -252,7 +252,7 @@ private slots:
         Find<QLineEdit>(&form, QStringLiteral("Text1(1)"))->setText(QStringLiteral("1"));
         form.Command2_Click();
         QCOMPARE(f.shell.messages.size(), 1);
-        QCOMPARE(Find<QListView>(&form, QStringLiteral("List1"))->model()->rowCount(), 2);
+        QCOMPARE(Find<QAbstractItemView>(&form, QStringLiteral("List1"))->model()->rowCount(), 2);
         const auto all = ReadAllScoreRecords(*f.app).value();
         QCOMPARE(all[1].seconds, 33);
     }

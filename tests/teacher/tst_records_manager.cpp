@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <limits>
 
 class TestRecordsManager : public QObject {
     Q_OBJECT
@@ -20,6 +21,8 @@ private slots:
     void rewriteHitsRecordTenThousand();
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing_data();
     void changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing();
+    void openingComparesTheRecordWithItsLine_data();
+    void openingComparesTheRecordWithItsLine();
     void anAppendMeanwhileDoesNotStopTheChange();
     void aFolderAwayIsNamedNotBlamedOnAnotherPc();
     void deleteRemovesTheOpenRecordAndAudits();
@@ -41,14 +44,37 @@ void TestRecordsManager::listLine_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("configuredCode");
     QTest::addColumn<int>("pupil");
+    QTest::addColumn<double>("date");
+    QTest::addColumn<double>("clock");
     QTest::addColumn<QString>("expected");
     // 2009-04-06 10:30:00, level 1, 63 s.
-    QTest::newRow("own school") << 5 << QStringLiteral("01234") << 12
+    const double day = 39909.0;
+    const double clock = 0.4375;
+    QTest::newRow("own school") << 5 << QStringLiteral("01234") << 12 << day << clock
         << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾");
-    QTest::newRow("no code configured") << 5 << QString() << 12
+    QTest::newRow("no code configured") << 5 << QString() << 12 << day << clock
         << QStringLiteral("   5 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++他塾");
-    QTest::newRow("pupil without a roster line") << 12345 << QStringLiteral("01234") << 99
+    QTest::newRow("pupil without a roster line") << 12345 << QStringLiteral("01234") << 99 << day << clock
         << QStringLiteral("12345 2009/04/06　 10:30:00ﾚﾍﾞﾙ1　   63秒 　  99 　　　　　　 ++ケタワザ塾");
+    // Stored values at the edges of what reads as a date or a time of day.
+    const QString tail = QStringLiteral("ﾚﾍﾞﾙ1　   63秒 　  12 山田太郎　　 小３++ケタワザ塾");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("the last day") << 5 << QStringLiteral("01234") << 12 << 2958465.0 << clock
+        << QStringLiteral("   5 9999/12/31　 10:30:00") + tail;
+    QTest::newRow("past the last day") << 5 << QStringLiteral("01234") << 12 << 2958465.5 << clock
+        << QStringLiteral("   5 　 10:30:00") + tail;
+    QTest::newRow("half a day before the first") << 5 << QStringLiteral("01234") << 12 << -0.5 << clock
+        << QStringLiteral("   5 1899/12/30　 10:30:00") + tail;
+    QTest::newRow("date not a number") << 5 << QStringLiteral("01234") << 12 << nan << clock
+        << QStringLiteral("   5 　 10:30:00") + tail;
+    QTest::newRow("a moment before midnight") << 5 << QStringLiteral("01234") << 12 << day << 0.99999999
+        << QStringLiteral("   5 2009/04/06　 23:59:59") + tail;
+    QTest::newRow("six tenths of a second") << 5 << QStringLiteral("01234") << 12 << day << 3600.6 / 86400.0
+        << QStringLiteral("   5 2009/04/06　  1:00:01") + tail;
+    QTest::newRow("a whole day as the time") << 5 << QStringLiteral("01234") << 12 << day << 1.0
+        << QStringLiteral("   5 2009/04/06　         ") + tail;
+    QTest::newRow("time not a number") << 5 << QStringLiteral("01234") << 12 << day << nan
+        << QStringLiteral("   5 2009/04/06　         ") + tail;
 }
 
 void TestRecordsManager::listLine()
@@ -56,11 +82,13 @@ void TestRecordsManager::listLine()
     QFETCH(int, number);
     QFETCH(QString, configuredCode);
     QFETCH(int, pupil);
+    QFETCH(double, date);
+    QFETCH(double, clock);
     QFETCH(QString, expected);
     RecordsFixture f;
     f.app->schoolCode = configuredCode;
     QVERIFY(LoadPupilChoices(*f.app).ok());
-    QCOMPARE(RecordsListLine(*f.app, number, RecordsFixture::Rec(pupil, 1, 63)), expected);
+    QCOMPARE(RecordsListLine(*f.app, number, RecordsFixture::Rec(pupil, 1, 63, date, clock)), expected);
 }
 
 void TestRecordsManager::countTextShowsTheExactQuotient()
@@ -76,7 +104,7 @@ void TestRecordsManager::countTextShowsTheExactQuotient()
     file.close();
     QVERIFY(m.Fill().ok());
     QCOMPARE(m.List().countText, QStringLiteral("総レコード数:45.0227272727273"));
-    QCOMPARE(m.List().lines.size(), 45);
+    QCOMPARE(m.List().Size(), 45);
 }
 
 void TestRecordsManager::linesCarryTheirRecordNumberPastTenThousand()
@@ -87,14 +115,14 @@ void TestRecordsManager::linesCarryTheirRecordNumberPastTenThousand()
     f.WriteRecords(records);
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 10000);
-    QCOMPARE(m.List().lineRecord.front(), 1);
-    QCOMPARE(m.List().lineRecord[1], 3);
-    QCOMPARE(m.List().lineRecord.back(), 10001);
-    QVERIFY(m.List().lines.back().startsWith(QStringLiteral("10001 ")));
-    QVERIFY(m.List().lines[9998].startsWith(QStringLiteral("10000 ")));
+    QCOMPARE(m.List().Size(), 10000);
+    QCOMPARE(m.List().RecordNumber(0), 1);
+    QCOMPARE(m.List().RecordNumber(1), 3);
+    QCOMPARE(m.List().RecordNumber(m.List().Size() - 1), 10001);
+    QVERIFY(m.List().Line(m.List().Size() - 1).startsWith(QStringLiteral("10001 ")));
+    QVERIFY(m.List().Line(9998).startsWith(QStringLiteral("10000 ")));
     // Record order, not text order: "9999" would sort after "10000" as text.
-    QVERIFY(m.List().lines[9997].startsWith(QStringLiteral("9999 ")));
+    QVERIFY(m.List().Line(9997).startsWith(QStringLiteral("9999 ")));
 }
 
 void TestRecordsManager::rewriteHitsRecordTenThousand()
@@ -106,7 +134,7 @@ void TestRecordsManager::rewriteHitsRecordTenThousand()
     f.WriteRecords(records);
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lineRecord[9999], 10000);
+    QCOMPARE(m.List().RecordNumber(9999), 10000);
     QVERIFY(m.Open(9999).ok());
     QCOMPARE(m.OpenRecord().seconds, 10000);
     const RecordChange done = m.Rewrite(7, QStringLiteral("321"));
@@ -148,9 +176,63 @@ void TestRecordsManager::changesAfterAnotherPcDeletedAnEarlierRecordWriteNothing
     QVERIFY(!m.HasOpenRecord());
     // Filled again, the list shows the file as it is and the same record can be changed.
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 3);
+    QCOMPARE(m.List().Size(), 3);
     QVERIFY(m.Open(1).ok());
     QCOMPARE(m.OpenRecord().seconds, 33);
+}
+
+// A double click opens the record only when the file still holds what its line was read from:
+// not after another PC's delete moved the records, nor after a change in a byte the line does not
+// show; a record added at the end changes nothing for the lines before it.
+void TestRecordsManager::openingComparesTheRecordWithItsLine_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("an earlier record deleted") << QStringLiteral("delete") << false;
+    QTest::newRow("a byte the line does not show") << QStringLiteral("points") << false;
+    QTest::newRow("the time rewritten") << QStringLiteral("time") << false;
+    QTest::newRow("a record appended") << QStringLiteral("append") << true;
+}
+
+void TestRecordsManager::openingComparesTheRecordWithItsLine()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, opens);
+    RecordsFixture f;
+    // Records 2 and 3 list alike but for their points.
+    std::vector<ScoreRecord> records{RecordsFixture::Rec(12, 1, 11), RecordsFixture::Rec(7, 1, 22),
+                                     RecordsFixture::Rec(7, 1, 22)};
+    records[2].pointsText = "5    ";
+    f.WriteRecords(records);
+    RecordsManager m(*f.app);
+    QVERIFY(m.Fill().ok());
+    QCOMPARE(m.List().Line(1).mid(4), m.List().Line(2).mid(4));
+    if (change == QStringLiteral("delete")) {
+        QVERIFY(DeleteScoreRecord(*f.app, 1).ok());
+    } else if (change == QStringLiteral("append")) {
+        f.app->pupilId = 7;
+        f.app->currentLevel = 2;
+        f.app->seconds = 99;
+        QVERIFY(AppendScoreRecord(*f.app).ok());
+    } else {
+        QFile file(f.ScorePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const bool points = change == QStringLiteral("points");
+        QVERIFY(file.seek(kScoreRecordSize + (points ? 34 : 20)));
+        QVERIFY(file.write(points ? QByteArray("7") : QByteArray("\x17\0\0\0", 4)) > 0);
+    }
+    const Status opened = m.Open(1);
+    QCOMPARE(opened.ok(), opens);
+    if (opens) {
+        QCOMPARE(m.OpenRecordNumber(), 2);
+        QCOMPARE(m.OpenRecord().seconds, 22);
+        return;
+    }
+    QVERIFY2(opened.error().contains(QStringLiteral("一覧を読んだあとで成績ファイルが変わりました")), qPrintable(opened.error()));
+    QVERIFY(!m.HasOpenRecord());
+    // Read again, the line opens.
+    QVERIFY(m.Fill().ok());
+    QVERIFY(m.Open(1).ok());
 }
 
 void TestRecordsManager::anAppendMeanwhileDoesNotStopTheChange()
@@ -191,11 +273,11 @@ void TestRecordsManager::aFolderAwayIsNamedNotBlamedOnAnotherPc()
     const Status filled = m.Fill();
     QVERIFY(!filled.ok());
     QVERIFY2(filled.error().startsWith(line), qPrintable(filled.error()));
-    QVERIFY(m.List().lines.isEmpty());
+    QVERIFY(m.List().Size() == 0);
 
     QVERIFY(QDir().rename(away, folder.chopped(1)));
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lines.size(), 2);
+    QCOMPARE(m.List().Size(), 2);
     QVERIFY(m.Open(1).ok());
 }
 
@@ -206,7 +288,10 @@ void TestRecordsManager::deleteRemovesTheOpenRecordAndAudits()
                     RecordsFixture::Rec(7, 1, 44)});
     RecordsManager m(*f.app);
     QVERIFY(m.Fill().ok());
-    QCOMPARE(m.List().lineRecord, (std::vector<int>{1, 3, 4}));
+    QCOMPARE(m.List().Size(), 3);
+    QCOMPARE(m.List().RecordNumber(0), 1);
+    QCOMPARE(m.List().RecordNumber(1), 3);
+    QCOMPARE(m.List().RecordNumber(2), 4);
     QVERIFY(m.Open(1).ok());
     QCOMPARE(m.OpenRecordNumber(), 3);
     f.clock.now = QDateTime(QDate(2009, 6, 2), QTime(8, 5, 9));
