@@ -2,7 +2,7 @@
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/score_codec.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "common/cp932.h"
 #include "common/text_file.h"
+#include "platform/data_file.h"
 #include "platform/system_error_text.h"
 #include "results/score_file.h"
-#include "results/score_file_io.h"
 #include "results/score_file_locked.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
@@ -174,11 +174,11 @@ Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
     qint64 fileLength = 0;
     const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
         const QString why = QStringLiteral("成績ファイル\n%1\nを読めません（%2）。");
-        fileLength = scoreio::FileSize(fd);
+        fileLength = FileLength(fd);
         if (fileLength < 0)
             return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-fileLength))));
         bytes.resize(fileLength / kScoreRecordSize * kScoreRecordSize);
-        const qint64 got = scoreio::ReadAll(fd, bytes.data(), bytes.size(), 0);
+        const qint64 got = ReadAt(fd, bytes.data(), bytes.size(), 0);
         if (got < 0)
             return Status::Failure(why.arg(ScoreFilePath(app), SystemErrorText(int(-got))));
         bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
