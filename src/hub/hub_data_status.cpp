@@ -3,8 +3,7 @@
 #include "common/text_file.h"
 #include "platform/data_file.h"
 #include "platform/system_error_text.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 
 QString UnsentMarkText(const AppState& app)

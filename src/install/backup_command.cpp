@@ -5,7 +5,7 @@
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "platform/system_error_text.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 #include "startup/configuration.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "platform/data_file.h"
 #include "platform/system_error_text.h"
 #include "results/judgement.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 
 namespace {

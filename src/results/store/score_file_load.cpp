@@ -1,11 +1,11 @@
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 
 #include "common/text_file.h"
 #include "platform/data_file.h"
 #include "platform/system_error_text.h"
-#include "results/score_file_io.h"
-#include "results/score_spool.h"
-#include "results/score_temp_restore.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_spool.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QtEndian>

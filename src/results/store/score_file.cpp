@@ -1,5 +1,5 @@
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
@@ -8,9 +8,9 @@
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "platform/system_error_text.h"
-#include "results/score_file_io.h"
-#include "results/score_spool.h"
-#include "results/score_temp_restore.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_spool.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_codec.h"
-#include "results/score_types.h"
+#include "results/store/score_codec.h"
+#include "results/store/score_types.h"
 
 #include <QByteArray>
 #include <QString>

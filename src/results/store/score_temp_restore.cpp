@@ -1,10 +1,10 @@
-#include "results/score_temp_restore.h"
+#include "results/store/score_temp_restore.h"
 
 #include "platform/clock.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "platform/system_error_text.h"
-#include "results/temp_copy_judge.h"
+#include "results/store/temp_copy_judge.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 

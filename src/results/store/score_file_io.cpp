@@ -1,4 +1,4 @@
-#include "results/score_file_io.h"
+#include "results/store/score_file_io.h"
 
 #include "common/text_file.h"
 #include "platform/data_file.h"

@@ -1,9 +1,9 @@
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
 #include "platform/data_file.h"
-#include "results/score_file_io.h"
-#include "results/score_temp_restore.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QtGlobal>

@@ -1,9 +1,9 @@
-#include "results/score_record_change.h"
+#include "results/store/score_record_change.h"
 
 #include "platform/data_file.h"
 #include "platform/system_error_text.h"
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "results/score_codec.h"
+#include "results/store/score_codec.h"
 
 #include <algorithm>
 #include <cstring>
