@@ -6,7 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "hub/seisekitime1_form.h"
 #include "platform/clock.h"
 #include "results/judgement.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // and the whole load with the best-time tables.
 #include "common/date_serial.h"
 #include "platform/clock.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <QDate>

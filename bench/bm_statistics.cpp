@@ -14,7 +14,7 @@
 #include "common/date_serial.h"
 #include "platform/clock.h"
 #include "results/judgement.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "results/criteria_table.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "teacher/records_export.h"
 #include "teacher/records_list.h"

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "results/criteria_table.h"
 #include "results/judgement.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <memory>

@@ -4,9 +4,9 @@
 // Input: two bytes giving the score file's length, the score file, then the spool.
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
-#include "results/spool_check.h"
+#include "results/store/score_file.h"
+#include "results/store/score_spool.h"
+#include "results/store/spool_check.h"
 #include "startup/app_state.h"
 
 #include <QSet>

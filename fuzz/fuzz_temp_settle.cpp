@@ -5,8 +5,8 @@
 // Input: two bytes giving the score file's length, the score file, then the copy.
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "results/score_file.h"
-#include "results/temp_copy_judge.h"
+#include "results/store/score_file.h"
+#include "results/store/temp_copy_judge.h"
 #include "startup/app_state.h"
 
 #include <memory>

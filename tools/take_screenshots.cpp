@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/gui/qt_shell.h"
 #include "platform/random.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "startup/gui/screen_gui.h"
 #include "teacher/frm_data_form.h"
 

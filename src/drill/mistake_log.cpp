@@ -6,15 +6,12 @@
 #include "platform/clock.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
-#include "results/score_file_io.h"
+#include "platform/system_error_text.h"
 #include "startup/app_state.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +44,7 @@ public:
     ~FileSource() override
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            CloseFile(fd_);
     }
 
     bool Look(quint64& identity, qint64& length, QString& error) override
@@ -56,7 +53,7 @@ public:
             error = u"ドライブ名の付いたパスはこのパソコンにはありません"_s;
             return false;
         }
-        fd_ = OpenDataFile(NativePath(path_), O_RDONLY | O_NONBLOCK);
+        fd_ = OpenDataFile(NativePath(path_), OpenFlag::Read);
         if (fd_ == -ENOENT) {
             fd_ = -1;
             identity = 0;
@@ -68,30 +65,21 @@ public:
             fd_ = -1;
             return false;
         }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) {
-            error = OsErrorText(errno);
+        if (const int err = FileLengthAndIdentity(fd_, length, identity); err != 0) {
+            error = OsErrorText(err);
             return false;
         }
-        identity = (quint64(st.st_dev) << 40) ^ quint64(st.st_ino);
-        length = st.st_size;
         return true;
     }
 
     qint64 ReadAt(qint64 offset, char* buffer, qint64 size, QString& error) override
     {
-        qint64 done = 0;
-        while (fd_ >= 0 && done < size) {
-            const ssize_t n = ::pread(fd_, buffer + done, static_cast<size_t>(size - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = OsErrorText(errno);
-                return -1;
-            }
-            if (n == 0)
-                break;
-            done += n;
+        if (fd_ < 0)
+            return 0;
+        const qint64 done = ::ReadAt(fd_, buffer, size, offset);
+        if (done < 0) {
+            error = OsErrorText(static_cast<int>(-done));
+            return -1;
         }
         return done;
     }
@@ -163,32 +151,30 @@ Status AppendMistakeRecord(const QString& path, const MistakeRecord& record, int
     const Result<QByteArray> encoded = MistakeLogLine(record);
     if (!encoded)
         return Status::Failure(Failure(path, encoded.error()));
-    const int fd = OpenDataFile(NativePath(path), O_RDWR | O_CREAT);
+    const int fd = OpenDataFile(NativePath(path), OpenFlag::ReadWrite | OpenFlag::Create);
     if (fd < 0)
         return Status::Failure(Failure(path, OsErrorText(-fd)));
     // Closing the descriptor releases the lock as well.
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { CloseFile(fd); }
     } closer{fd};
     if (const int err = LockWholeFileWithin(fd, lockWaitMs); err != 0)
         return Status::Failure(Failure(path, err == ETIMEDOUT ? u"ほかのパソコンが使用中です"_s : OsErrorText(err)));
 
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return Status::Failure(Failure(path, OsErrorText(errno)));
-    const qint64 length = st.st_size;
+    const qint64 length = FileLength(fd);
+    if (length < 0)
+        return Status::Failure(Failure(path, OsErrorText(static_cast<int>(-length))));
     QByteArray bytes;
     // A line cut short elsewhere must not swallow this one.
     if (length > 0) {
         char last = 0;
-        if (::pread(fd, &last, 1, length - 1) == 1 && last != '\n')
+        if (ReadAt(fd, &last, 1, length - 1) == 1 && last != '\n')
             bytes += "\r\n";
     }
     bytes += encoded.value();
-    if (const int err = scoreio::WriteAll(fd, bytes.constData(), bytes.size(), length); err != 0) {
-        while (::ftruncate(fd, length) != 0 && errno == EINTR) {
-        }
+    if (const int err = WriteAt(fd, bytes.constData(), bytes.size(), length); err != 0) {
+        TruncateFile(fd, length);
         return Status::Failure(Failure(path, OsErrorText(err)));
     }
     return {};

@@ -1,6 +1,6 @@
 #include "hub/rankings.h"
 
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 

@@ -4,16 +4,14 @@
 #include "common/whole_file_save.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
-#include "results/score_file_io.h"
-#include "results/score_types.h"
+#include "platform/system_error_text.h"
+#include "results/store/score_store.h"
 #include "startup/configuration.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,11 +24,11 @@ const QStringList kLockedFiles{QStringLiteral("成績累積データ.dat"), QStr
 Result<QByteArray> ReadUnderLock(const QString& path, int lockWaitMs)
 {
     using R = Result<QByteArray>;
-    const int fd = OpenDataFile(NativePath(path), O_RDWR);
+    const int fd = OpenDataFile(NativePath(path), OpenFlag::ReadWrite);
     if (fd < 0)
         return R::Failure(QStringLiteral("%1 を開けません（%2）。").arg(path, OsErrorText(-fd)));
     if (const int err = LockWholeFileWithin(fd, lockWaitMs); err != 0) {
-        ::close(fd);
+        CloseFile(fd);
         if (err == ETIMEDOUT)
             return R::Failure(QStringLiteral("%1 は %2 秒待っても ほかのパソコンが使っています。しばらくしてからもう一度してください。")
                                   .arg(path)
@@ -38,14 +36,14 @@ Result<QByteArray> ReadUnderLock(const QString& path, int lockWaitMs)
         return R::Failure(QStringLiteral("%1 をロックできません（%2）。").arg(path, OsErrorText(err)));
     }
     QByteArray bytes;
-    const qint64 size = scoreio::FileSize(fd);
+    const qint64 size = FileLength(fd);
     qint64 got = size;
     if (size > 0) {
         bytes.resize(size);
-        got = scoreio::ReadAll(fd, bytes.data(), size, 0);
+        got = ReadAt(fd, bytes.data(), size, 0);
     }
     UnlockWholeFile(fd);
-    ::close(fd);
+    CloseFile(fd);
     if (size < 0 || got != size)
         return R::Failure(QStringLiteral("%1 を読めません（%2）。").arg(path, OsErrorText(size < 0 ? int(-size) : int(got < 0 ? -got : EIO))));
     return bytes;

@@ -7,9 +7,9 @@
 #include "media/sound_cues.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
+#include "platform/system_error_text.h"
 #include "results/criteria_table.h"
-#include "results/score_spool.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 #include "selection/level_list.h"
 #include "startup/app_state.h"
 #include "startup/configuration.h"
@@ -20,9 +20,7 @@
 #include <QMap>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -187,17 +185,17 @@ void CheckFolderWritable(const AppState& app, QStringList& findings)
         return;
     }
     const QString probe = NativePath(folder) + QStringLiteral("点検_%1.tmp").arg(QCoreApplication::applicationPid());
-    const int fd = OpenDataFile(probe, O_RDWR | O_CREAT | O_EXCL, 0644);
+    const int fd = OpenDataFile(probe, OpenFlag::ReadWrite | OpenFlag::Create | OpenFlag::Exclusive, 0644);
     if (fd < 0) {
         findings << QStringLiteral("%1: データフォルダに書き込めません（%2）。").arg(folder, OsErrorText(-fd));
         return;
     }
-    const bool wrote = ::write(fd, "0", 1) == 1;
+    const bool wrote = WriteAt(fd, "0", 1, 0) == 0;
     const int lockError = LockWholeFileWithin(fd, kCheckLockWaitMs);
     if (lockError == 0)
         UnlockWholeFile(fd);
-    ::close(fd);
-    ::unlink(QFile::encodeName(probe).constData());
+    CloseFile(fd);
+    RemoveFile(probe);
     if (!wrote)
         findings << QStringLiteral("%1: データフォルダに書き込めません（ディスクがいっぱいかもしれません）。").arg(folder);
     if (lockError != 0) {
@@ -208,7 +206,7 @@ void CheckFolderWritable(const AppState& app, QStringList& findings)
     const QString score = NativePath(folder) + QStringLiteral("成績累積データ.dat");
     if (!QFileInfo::exists(score))
         return;
-    const int scoreFd = OpenDataFile(score, O_RDWR);
+    const int scoreFd = OpenDataFile(score, OpenFlag::ReadWrite);
     if (scoreFd < 0) {
         findings << QStringLiteral("%1成績累積データ.dat: 書き込めません（%2）。").arg(folder, OsErrorText(-scoreFd));
         return;
@@ -216,7 +214,7 @@ void CheckFolderWritable(const AppState& app, QStringList& findings)
     const int scoreLock = LockWholeFileWithin(scoreFd, kCheckLockWaitMs);
     if (scoreLock == 0)
         UnlockWholeFile(scoreFd);
-    ::close(scoreFd);
+    CloseFile(scoreFd);
     if (scoreLock == ETIMEDOUT)
         findings << QStringLiteral("%1成績累積データ.dat: %2 秒待ってもロックが解けません（ほかのパソコンが使い続けています）。")
                         .arg(folder)

@@ -5,7 +5,7 @@
 #include "install/installation_check.h"
 #include "install/program_sounds.h"
 #include "install/roster_import.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 #include "startup/configuration.h"
 

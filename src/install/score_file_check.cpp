@@ -1,8 +1,7 @@
 #include "install/score_file_check.h"
 
 #include "common/date_serial.h"
-#include "results/score_file.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,4 @@
 #include "platform/file_lock.h"
-#include "platform/system_error_text.h"
 
 #include "platform/data_file.h"
 
@@ -117,13 +116,6 @@ int LockWholeFileWithin(int fd, int timeoutMs)
 }
 int UnlockWholeFile(int fd) { return SetWholeFileLock(fd, F_UNLCK); }
 
-QString OsErrorText(int errorNumber)
-{
-    if (errorNumber == kNotRegularFile)
-        return QStringLiteral("ファイルではありません。フォルダやパイプなどです");
-    return SystemErrorText(errorNumber);
-}
-
 LockedFile::~LockedFile() { Close(); }
 
 LockedFile::LockedFile(LockedFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -141,12 +133,12 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
 int LockedFile::Open(const QString& nativePath, bool create)
 {
     Close();
-    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
+    const int fd = OpenDataFile(nativePath, create ? OpenFlag::ReadWrite | OpenFlag::Create : OpenFlags(OpenFlag::ReadWrite));
     if (fd < 0)
         return -fd;
     const int err = currentLimit ? currentLimit->Wait(fd) : LockWholeFile(fd);
     if (err != 0) {
-        ::close(fd);
+        CloseFile(fd);
         return err;
     }
     fd_ = fd;
@@ -156,11 +148,11 @@ int LockedFile::Open(const QString& nativePath, bool create)
 int LockedFile::OpenWithin(const QString& nativePath, bool create, int timeoutMs)
 {
     Close();
-    const int fd = OpenDataFile(nativePath, create ? O_RDWR | O_CREAT : O_RDWR);
+    const int fd = OpenDataFile(nativePath, create ? OpenFlag::ReadWrite | OpenFlag::Create : OpenFlags(OpenFlag::ReadWrite));
     if (fd < 0)
         return -fd;
     if (const int err = LockWholeFileWithin(fd, timeoutMs); err != 0) {
-        ::close(fd);
+        CloseFile(fd);
         return err;
     }
     fd_ = fd;
@@ -172,6 +164,6 @@ void LockedFile::Close()
     if (fd_ < 0)
         return;
     UnlockWholeFile(fd_);
-    ::close(fd_);
+    CloseFile(fd_);
     fd_ = -1;
 }

@@ -67,6 +67,3 @@ int UnlockWholeFile(int fd);
 // Like LockWholeFile, but gives up after about `timeoutMs` milliseconds with ETIMEDOUT, for writers
 // that must never keep the pupil waiting.
 int LockWholeFileWithin(int fd, int timeoutMs);
-
-// Error number and its system text, for messages: "2: No such file or directory".
-QString OsErrorText(int errorNumber);

@@ -60,3 +60,10 @@ QString FileErrorText(const QString& systemText)
 }
 
 QString FileErrorText(const QFileDevice& file) { return FileErrorText(file.errorString()); }
+
+QString OsErrorText(int errorNumber)
+{
+    if (errorNumber == kNotRegularFile)
+        return QStringLiteral("ファイルではありません。フォルダやパイプなどです");
+    return SystemErrorText(errorNumber);
+}

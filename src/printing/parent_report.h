@@ -1,6 +1,6 @@
 #pragma once
 #include "drill/mistake_diagnosis.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 
 #include <QDate>
 #include <QString>

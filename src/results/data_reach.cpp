@@ -2,9 +2,9 @@
 
 #include "common/text_file.h"
 #include "platform/data_file.h"
-#include "platform/file_lock.h"
+#include "platform/system_error_text.h"
 #include "results/judgement.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 
 namespace {

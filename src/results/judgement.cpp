@@ -3,8 +3,7 @@
 #include "common/date_serial.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "results/stats_basis.h"
 #include "startup/app_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "results/pupil_level_index.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 
 #include <cassert>
 #include <cstdint>

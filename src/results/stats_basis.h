@@ -1,5 +1,5 @@
 #pragma once
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "media/sound_cues.h"
 #include "results/criteria_table.h"
 #include "results/level_stats.h"
-#include "results/score_types.h"
+#include "results/store/score_types.h"
 #include "results/stats_basis.h"
 #include "selection/roster_types.h"
 

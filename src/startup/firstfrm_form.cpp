@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 #include "startup/configuration.h"
 #include "startup/fatal.h"

@@ -4,7 +4,7 @@
 #include "common/date_serial.h"
 #include "common/text_file.h"
 #include "platform/data_file.h"
-#include "platform/file_lock.h"
+#include "platform/system_error_text.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 
@@ -12,9 +12,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,20 +41,6 @@ QByteArray Cp932Lenient(const QString& text)
         bytes += one.ok() ? one.value() : QByteArrayLiteral("?");
     }
     return bytes;
-}
-
-int WriteAllAppending(int fd, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
 }
 
 } // namespace
@@ -92,29 +75,26 @@ Status AppendAuditLine(const AppState& app, const AuditEntry& entry)
     };
     // Written while the score file's lock is held: a named pipe or a device in its place must not
     // hold every PC's appends, so only a regular file is opened, and never waited on.
-    const int fd = OpenDataFile(NativePath(path), O_WRONLY | O_CREAT | O_APPEND);
+    const int fd = OpenDataFile(NativePath(path), OpenFlag::Write | OpenFlag::Create | OpenFlag::Append);
     if (fd < 0)
         return failure(-fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return failure(err);
+    const qint64 length = FileLength(fd);
+    if (length < 0) {
+        CloseFile(fd);
+        return failure(static_cast<int>(-length));
     }
     QByteArray bytes;
-    if (st.st_size == 0)
+    if (length == 0)
         bytes = Cp932Lenient(AuditHeaderLine()) + "\r\n";
     bytes += Cp932Lenient(AuditLine(entry)) + "\r\n";
-    int err = WriteAllAppending(fd, bytes);
-    while (err == 0 && ::fsync(fd) != 0) {
-        if (errno != EINTR)
-            err = errno;
-    }
+    int err = WriteAppending(fd, bytes.constData(), bytes.size());
+    if (err == 0)
+        err = SyncFile(fd);
     // A line cut short (a full disk) is taken back, so that the next line starts a line of its own
     // and no reader meets half a line. No other PC writes here meanwhile: the lock is still held.
-    if (err != 0 && ::ftruncate(fd, st.st_size) == 0)
-        ::fsync(fd);
-    ::close(fd);
+    if (err != 0 && TruncateFile(fd, length) == 0)
+        SyncFile(fd);
+    CloseFile(fd);
     return err == 0 ? Status() : failure(err);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 
 #include <QDateTime>
 #include <QString>

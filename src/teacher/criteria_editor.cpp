@@ -4,6 +4,7 @@
 #include "common/item_reader.h"
 #include "common/text_file.h"
 #include "common/whole_file_save.h"
+#include "platform/data_file.h"
 #include "platform/system_error_text.h"
 #include "results/criteria_table.h"
 #include "teacher/criteria_cell.h"
@@ -11,8 +12,6 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 
 #include <algorithm>
@@ -287,8 +286,8 @@ CriteriaEditor::SaveResult CriteriaEditor::Save(const QString& path, bool overwr
         result.message = same.error() + QStringLiteral("\n何も記録していません。");
         return result;
     }
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(native).constData()) != 0)
-        return cannotSave(SystemErrorText(errno));
+    if (const int err = RenameFile(written, native); err != 0)
+        return cannotSave(SystemErrorText(err));
     // What is on disk now is what the grid shows; reading it back clears the marks.
     const int row = row_;
     const int column = column_;

@@ -2,8 +2,7 @@
 
 #include "common/text_file.h"
 #include "platform/file_identity.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_store.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/change_audit.h"

@@ -4,7 +4,7 @@
 #include "platform/file_lock.h"
 #include "results/judgement.h"
 #include "common/whole_file_save.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"

@@ -2,7 +2,7 @@
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 #include "teacher/record_text.h"
 

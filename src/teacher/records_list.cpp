@@ -2,10 +2,9 @@
 
 #include "common/cp932.h"
 #include "common/text_file.h"
+#include "platform/data_file.h"
 #include "platform/system_error_text.h"
-#include "results/score_file.h"
-#include "results/score_file_io.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_store.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 
@@ -71,11 +70,11 @@ Result<QByteArray> ReadScoreFileBytes(const AppState& app, qint64* length)
     QByteArray bytes;
     qint64 fileLength = 0;
     const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
-        fileLength = scoreio::FileSize(fd);
+        fileLength = FileLength(fd);
         if (fileLength < 0)
             return Status::Failure(CannotReadText(app, int(-fileLength)));
         bytes.resize(fileLength / kScoreRecordSize * kScoreRecordSize);
-        const qint64 got = scoreio::ReadAll(fd, bytes.data(), bytes.size(), 0);
+        const qint64 got = ReadAt(fd, bytes.data(), bytes.size(), 0);
         if (got < 0)
             return Status::Failure(CannotReadText(app, int(-got)));
         bytes.truncate(got / kScoreRecordSize * kScoreRecordSize);
@@ -127,7 +126,7 @@ Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& pr
         // Read under the lock: another PC's delete moves records in place, and a read in the middle
         // of it would see one record twice and lose another.
         const Status read = WithLockedScoreFile(app, [&](int fd) -> Status {
-            length = scoreio::FileSize(fd);
+            length = FileLength(fd);
             if (length < 0)
                 return Status::Failure(CannotReadText(app, int(-length)));
             total = length / kScoreRecordSize;
@@ -135,7 +134,7 @@ Result<RecordsList> BuildRecordsList(const AppState& app, const ListProgress& pr
             std::vector<char> chunk(size_t(std::min(total, kChunkRecords) * kScoreRecordSize));
             for (qint64 first = 0; first < total; first += kChunkRecords) {
                 const qint64 want = std::min(kChunkRecords, total - first) * kScoreRecordSize;
-                const qint64 got = scoreio::ReadAll(fd, chunk.data(), want, first * kScoreRecordSize);
+                const qint64 got = ReadAt(fd, chunk.data(), want, first * kScoreRecordSize);
                 if (got < 0)
                     return Status::Failure(CannotReadText(app, int(-got)));
                 take(chunk.data(), got / kScoreRecordSize, first);

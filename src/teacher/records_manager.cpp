@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "results/data_reach.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 #include "teacher/change_audit.h"
 

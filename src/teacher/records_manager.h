@@ -1,7 +1,6 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_record_change.h"
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 #include "teacher/change_audit.h"
 #include "teacher/records_list.h"
 

@@ -1,6 +1,6 @@
 #include "teacher/time_distribution.h"
 
-#include "results/score_types.h"
+#include "results/store/score_store.h"
 #include "startup/app_state.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "support/fakes.h"
 
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "app/form_host_gui.h"
 #include "app/program_start_gui.h"

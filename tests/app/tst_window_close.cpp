@@ -6,7 +6,7 @@
 #include "app/form_host_gui.h"
 #include "app/program_start_gui.h"
 #include "drill/give_up_file.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "startup/gui/screen_gui.h"
 

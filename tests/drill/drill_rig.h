@@ -5,7 +5,7 @@
 #include "drill/drill_run.h"
 #include "media/sound_cues.h"
 #include "results/judgement.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "drill_rig.h"
 
 #include "drill/give_up_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_spool.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 // A school built in memory for the ranking, table and chart tests: a roster with grades, the
 // statistics and best times of chosen pupils, and score records dated from a fake today.
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "support/fakes.h"
 

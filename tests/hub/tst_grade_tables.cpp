@@ -1,7 +1,7 @@
 #include "hub/grade_tables.h"
 #include "hub/report_lines.h"
 #include "report_fixture.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "common/cp932.h"
 #include "common/date_serial.h"
 #include "hub/seisekitime1_form.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "startup/gui/screen_gui.h"

@@ -5,7 +5,7 @@
 #include "hub/seisekitime1_form.h"
 #include "selection/roster.h"
 #include "media/page_viewer_widget.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "startup/gui/screen_gui.h"
 #include "support/fake_navigator.h"

@@ -4,7 +4,7 @@
 #include "startup/data_tree_fixture.h"
 
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 
 #include <QDate>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "support/child_processes.h"
 
 #include "install/backup_command.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
-#include "results/score_file_io.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -34,12 +34,12 @@ int RunChild()
         LockedFile locked;
         if (locked.Open(file, true) != 0)
             return 3;
-        const qint64 end = scoreio::FileSize(locked.fd());
+        const qint64 end = FileLength(locked.fd());
         const QByteArray record = Pattern(child, n);
-        if (scoreio::WriteAll(locked.fd(), record.constData(), kRecord / 2, end) != 0)
+        if (WriteAt(locked.fd(), record.constData(), kRecord / 2, end) != 0)
             return 4;
         ::usleep(1500);
-        if (scoreio::WriteAll(locked.fd(), record.constData() + kRecord / 2, kRecord / 2, end + kRecord / 2) != 0)
+        if (WriteAt(locked.fd(), record.constData() + kRecord / 2, kRecord / 2, end + kRecord / 2) != 0)
             return 5;
         locked.Close();
         ::usleep(500);

@@ -4,7 +4,7 @@
 // loaded the way the program loads them.
 #include "common/date_serial.h"
 #include "drill/mistake_log.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "selection/level_list.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"

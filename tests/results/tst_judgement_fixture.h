@@ -1,7 +1,7 @@
 #pragma once
 // A data folder with a score file built by the test, and an AppState wired to fakes.
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "support/fakes.h"
 

@@ -2,8 +2,8 @@
 // what one of our deletes leaves at some moment of its work; any other copy is set aside and the
 // score file is kept byte for byte. The states of a delete are built here step by step, the way
 // the delete moves records, independently of the code that judges them.
-#include "results/score_file.h"
-#include "results/temp_copy_judge.h"
+#include "results/store/score_file.h"
+#include "results/store/temp_copy_judge.h"
 #include "startup/app_state.h"
 #include "support/fakes.h"
 

@@ -1,4 +1,4 @@
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "support/fakes.h"
 

@@ -4,9 +4,9 @@
 // could end or hang the process, the work runs in a child: the test program runs itself again.
 #include "common/date_serial.h"
 #include "platform/data_file.h"
-#include "results/score_file.h"
-#include "results/score_record_change.h"
-#include "results/score_spool.h"
+#include "results/store/score_file.h"
+#include "results/store/score_record_change.h"
+#include "results/store/score_spool.h"
 #include "startup/app_state.h"
 #include "support/child_processes.h"
 #include "support/fakes.h"

@@ -1,7 +1,7 @@
 // The score file with real processes on real files: several PCs appending at once, and a delete
 // killed at any moment. The test program runs itself again as the child processes.
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "startup/app_state.h"
 #include "support/child_processes.h"
 #include "support/fakes.h"

@@ -3,8 +3,8 @@
 // program runs itself again as the child processes.
 #include "common/date_serial.h"
 #include "results/judgement.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_file.h"
+#include "results/store/score_spool.h"
 #include "startup/app_state.h"
 #include "support/child_processes.h"
 #include "support/fakes.h"

@@ -2,8 +2,8 @@
 // run. One field at a time is put just inside and just outside what a run can hold.
 #include "common/cp932.h"
 #include "common/date_serial.h"
-#include "results/score_file.h"
-#include "results/spool_check.h"
+#include "results/store/score_file.h"
+#include "results/store/spool_check.h"
 
 #include <QTest>
 

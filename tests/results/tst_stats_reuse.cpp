@@ -5,7 +5,7 @@
 
 #include "results/judgement.h"
 #include "results/level_stats.h"
-#include "results/score_spool.h"
+#include "results/store/score_spool.h"
 #include "results/stats_basis.h"
 
 #include <QDir>

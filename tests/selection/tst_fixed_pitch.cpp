@@ -1,7 +1,7 @@
 // The name list lines up its "/" column only when every character takes the fixed-pitch font:
 // a half-width character must be exactly half as wide as a full-width one.
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "selection/namesel_form.h"
 #include "selection_fixture.h"
 #include "startup/gui/screen_gui.h"

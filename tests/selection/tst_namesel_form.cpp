@@ -1,6 +1,6 @@
 #include "common/date_serial.h"
 #include "platform/single_instance.h"
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "selection/namesel_form.h"
 #include "selection_fixture.h"
 #include "support/fake_navigator.h"

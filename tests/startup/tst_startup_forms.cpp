@@ -1,8 +1,8 @@
 #include "data_tree_fixture.h"
 
 #include "common/date_serial.h"
-#include "results/score_file.h"
-#include "results/score_spool.h"
+#include "results/store/score_file.h"
+#include "results/store/score_spool.h"
 #include "startup/app_state.h"
 #include "startup/basefrm_form.h"
 #include "startup/firstfrm_form.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 #include "selection/selection_fixture.h"
 #include "startup/data_tree_fixture.h"
 

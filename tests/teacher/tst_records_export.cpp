@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
-#include "results/score_spool.h"
+#include "results/store/score_spool.h"
 #include "startup/data_tree_fixture.h"
 #include "support/fakes.h"
 #include "teacher/change_audit.h"

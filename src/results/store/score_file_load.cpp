@@ -1,11 +1,11 @@
-#include "results/score_file.h"
+#include "results/store/score_file.h"
 
 #include "common/text_file.h"
 #include "platform/data_file.h"
-#include "platform/file_lock.h"
-#include "results/score_file_io.h"
-#include "results/score_spool.h"
-#include "results/score_temp_restore.h"
+#include "platform/system_error_text.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_spool.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QtEndian>
@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 // Reading the score file: the bulk load behind the statistics, and the reads of the records
 // manager.
@@ -35,23 +33,23 @@ Status ReadRecentBytes(const QString& path, int window, QByteArray& bytes)
 {
     using R = Status;
     bytes.resize(0);
-    const int fd = OpenRetrying(NativePath(path), O_RDONLY);
+    const int fd = OpenDataFile(NativePath(path), OpenFlag::Read);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (fd == -ENOENT)
             return {};
-        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（%2）。").arg(path, OsErrorText(errno)));
+        return R::Failure(QStringLiteral("成績ファイル\n%1\nを開けません（%2）。").arg(path, OsErrorText(-fd)));
     }
-    const qint64 length = FileSize(fd);
+    const qint64 length = FileLength(fd);
     if (length < 0) {
-        ::close(fd);
+        CloseFile(fd);
         return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
                               .arg(path, OsErrorText(static_cast<int>(-length))));
     }
     const qint64 count = length / kScoreRecordSize;
     const qint64 first = std::max<qint64>(0, count - std::max(window, 0));
     bytes.resize((count - first) * kScoreRecordSize);
-    const qint64 got = ReadAll(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
-    ::close(fd);
+    const qint64 got = ReadAt(fd, bytes.data(), bytes.size(), first * kScoreRecordSize);
+    CloseFile(fd);
     if (got < 0)
         return R::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
                               .arg(path, OsErrorText(static_cast<int>(-got))));
@@ -175,16 +173,16 @@ Result<std::vector<ScoreRecord>> ReadAllScoreRecords(const AppState& app)
     TellAfterwards notice{app};
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return R::Failure(s.error());
-    const int fd = OpenRetrying(p.main, O_RDONLY);
+    const int fd = OpenDataFile(p.main, OpenFlag::Read);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (fd == -ENOENT)
             return std::vector<ScoreRecord>{};
-        return R::Failure(OpenError(p, errno));
+        return R::Failure(OpenError(p, -fd));
     }
-    const qint64 length = FileSize(fd);
+    const qint64 length = FileLength(fd);
     QByteArray bytes(std::max<qint64>(length, 0), Qt::Uninitialized);
-    const qint64 got = length < 0 ? length : ReadAll(fd, bytes.data(), bytes.size(), 0);
-    ::close(fd);
+    const qint64 got = length < 0 ? length : ReadAt(fd, bytes.data(), bytes.size(), 0);
+    CloseFile(fd);
     if (got < 0)
         return R::Failure(ReadError(p, static_cast<int>(-got)));
     std::vector<ScoreRecord> records;
@@ -200,12 +198,12 @@ Status ReadScoreRecord(AppState& app, int n)
     TellAfterwards notice{app};
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
-    const int fd = OpenRetrying(p.main, O_RDONLY);
+    const int fd = OpenDataFile(p.main, OpenFlag::Read);
     if (fd < 0)
-        return Status::Failure(OpenError(p, errno));
+        return Status::Failure(OpenError(p, -fd));
     char bytes[kScoreRecordSize];
-    const qint64 got = n >= 1 ? ReadAll(fd, bytes, kScoreRecordSize, qint64(n - 1) * kScoreRecordSize) : 0;
-    ::close(fd);
+    const qint64 got = n >= 1 ? ReadAt(fd, bytes, kScoreRecordSize, qint64(n - 1) * kScoreRecordSize) : 0;
+    CloseFile(fd);
     if (got < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-got)));
     if (got < kScoreRecordSize)

@@ -1,5 +1,5 @@
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
@@ -8,32 +8,19 @@
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
 #include "platform/system_error_text.h"
-#include "results/score_file_io.h"
-#include "results/score_spool.h"
-#include "results/score_temp_restore.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_spool.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QSaveFile>
-#include <QtEndian>
 
-#include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace scoreio;
 
 namespace {
-
-void PutText(char* dest, const QByteArray& text, char pad)
-{
-    const qsizetype n = std::min<qsizetype>(text.size(), 5);
-    std::memcpy(dest, text.constData(), static_cast<size_t>(n));
-    std::memset(dest + n, pad, static_cast<size_t>(5 - n));
-}
 
 // The school code as five CP932 bytes; a character the code page cannot hold becomes "?" rather
 // than losing the run's record.
@@ -55,38 +42,6 @@ QByteArray SchoolCodeBytes(const QString& code)
 
 QString ScoreFilePath(const AppState& app) { return app.paths.dataFolder + ScoreFileName(); }
 QString ScoreTempFilePath(const AppState& app) { return app.paths.dataFolder + TempFileName(); }
-
-QByteArray EncodeScoreRecord(const ScoreRecord& record)
-{
-    QByteArray bytes(kScoreRecordSize, '\0');
-    char* p = bytes.data();
-    qToLittleEndian<quint64>(std::bit_cast<quint64>(record.playDate), p);
-    qToLittleEndian<quint64>(std::bit_cast<quint64>(record.playClock), p + 8);
-    qToLittleEndian<qint16>(record.pupilNumber, p + 16);
-    qToLittleEndian<qint16>(record.level, p + 18);
-    qToLittleEndian<qint32>(record.seconds, p + 20);
-    PutText(p + 24, record.schoolCode, ' ');
-    PutText(p + 29, record.spareText, ' ');
-    PutText(p + 34, record.pointsText, ' ');
-    PutText(p + 39, record.reservedText, '\0');
-    return bytes;
-}
-
-ScoreRecord DecodeScoreRecord(const char* bytes44)
-{
-    const ScoreRecordFields f = DecodeScoreRecordFields(bytes44);
-    ScoreRecord r;
-    r.playDate = f.playDate;
-    r.playClock = f.playClock;
-    r.pupilNumber = f.pupilNumber;
-    r.level = f.level;
-    r.seconds = f.seconds;
-    r.schoolCode = QByteArray(bytes44 + 24, 5);
-    r.spareText = QByteArray(bytes44 + 29, 5);
-    r.pointsText = QByteArray(bytes44 + 34, 5);
-    r.reservedText = QByteArray(bytes44 + 39, 5);
-    return r;
-}
 
 Status AppendScoreRecord(AppState& app)
 {
@@ -112,7 +67,7 @@ Status AppendScoreRecord(AppState& app)
     // Runs kept on this PC go first, in their order; when they cannot move now they wait for the
     // next time, and this run's record is still appended.
     MergeSpoolLocked(app, file.fd(), p, notice.text);
-    const qint64 length = FileSize(file.fd());
+    const qint64 length = FileLength(file.fd());
     if (length < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-length)));
     // A partial record left at the end by a failed write elsewhere is overwritten.
@@ -120,14 +75,14 @@ Status AppendScoreRecord(AppState& app)
 
 
     PausePoint("append locked");
-    int err = WriteAll(file.fd(), bytes.constData(), bytes.size(), position);
+    int err = WriteAt(file.fd(), bytes.constData(), bytes.size(), position);
     PausePoint("append written");
     if (err == 0)
-        err = SyncFd(file.fd());
+        err = SyncFile(file.fd());
     if (err != 0) {
         // Take back whatever part of the record reached the file, so that no half record stays.
-        if (TruncateFd(file.fd(), position) == 0)
-            SyncFd(file.fd());
+        if (TruncateFile(file.fd(), position) == 0)
+            SyncFile(file.fd());
         return Status::Failure(QStringLiteral("成績ファイル\n%1\nに今回の記録を書き込めませんでした（%2）。")
                                    .arg(p.shown, OsErrorText(err)));
     }
@@ -147,15 +102,15 @@ Status RewriteScoreRecord(AppState& app, int n)
 {
     return WithLockedScoreFile(app, [&](int fd) {
         const ScorePaths p = PathsOf(app);
-        const qint64 length = FileSize(fd);
+        const qint64 length = FileLength(fd);
         if (length < 0)
             return Status::Failure(ReadError(p, static_cast<int>(-length)));
         if (n < 1 || n > length / kScoreRecordSize)
             return Status::Failure(QStringLiteral("成績ファイル\n%1\nにレコード %2 はありません。").arg(p.shown).arg(n));
         const QByteArray bytes = EncodeScoreRecord(app.scores.workBuffer);
-        int err = WriteAll(fd, bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
+        int err = WriteAt(fd, bytes.constData(), bytes.size(), qint64(n - 1) * kScoreRecordSize);
         if (err == 0)
-            err = SyncFd(fd);
+            err = SyncFile(fd);
         return err == 0 ? Status() : Status::Failure(WriteError(p, err));
     });
 }
@@ -166,15 +121,12 @@ Result<qint64> ScoreFileLength(const AppState& app)
     TellAfterwards notice{app};
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return Result<qint64>::Failure(s.error());
-    struct stat st {};
-    if (::stat(Native(p.main).constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return qint64(0);
-        return Result<qint64>::Failure(ReadError(p, errno));
-    }
-    if (!S_ISREG(st.st_mode))
-        return Result<qint64>::Failure(ReadError(p, kNotRegularFile));
-    return qint64(st.st_size);
+    const qint64 length = RegularFileLength(p.main);
+    if (length == -ENOENT)
+        return qint64(0);
+    if (length < 0)
+        return Result<qint64>::Failure(ReadError(p, static_cast<int>(-length)));
+    return length;
 }
 
 Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& records)
@@ -186,5 +138,18 @@ Status WriteScoreRecords(const QString& path, const std::vector<ScoreRecord>& re
     QSaveFile file(NativePath(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Status::Failure(QStringLiteral("%1\nに書き込めません（%2）。").arg(path, FileErrorText(file)));
+    return {};
+}
+
+Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled)
+{
+    spooled = false;
+    const Status appended = AppendScoreRecord(app);
+    if (appended.ok())
+        return appended;
+    const Status kept = SpoolScoreRecord(app, EncodeScoreRecord(app.scores.workBuffer));
+    if (!kept.ok())
+        return Status::Failure(appended.error() + QLatin1Char('\n') + kept.error());
+    spooled = true;
     return {};
 }

@@ -1,12 +1,10 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_types.h"
+#include "results/store/score_codec.h"
+#include "results/store/score_types.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QtEndian>
-#include <bit>
-#include <cstdint>
 #include <vector>
 
 struct AppState;
@@ -18,36 +16,16 @@ struct AppState;
 QString ScoreFilePath(const AppState& app);
 QString ScoreTempFilePath(const AppState& app);
 
-// Encodes and decodes one record, byte for byte.
-QByteArray EncodeScoreRecord(const ScoreRecord& record);
-ScoreRecord DecodeScoreRecord(const char* bytes44);
-
-// The numeric fields of one record: all that the bulk load and the statistics need.
-struct ScoreRecordFields {
-    double playDate = 0.0;
-    double playClock = 0.0;
-    std::int16_t pupilNumber = 0;
-    std::int16_t level = 0;
-    std::int32_t seconds = 0;
-};
-// Inline: the bulk load and the other readers call it once a record, from their own files.
-inline ScoreRecordFields DecodeScoreRecordFields(const char* bytes44)
-{
-    ScoreRecordFields f;
-    f.playDate = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44));
-    f.playClock = std::bit_cast<double>(qFromLittleEndian<quint64>(bytes44 + 8));
-    f.pupilNumber = qFromLittleEndian<qint16>(bytes44 + 16);
-    f.level = qFromLittleEndian<qint16>(bytes44 + 18);
-    f.seconds = qFromLittleEndian<qint32>(bytes44 + 20);
-    return f;
-}
-
 // Appends the record of the run that just ended (current pupil, level and app.seconds, today's date
 // and the time of day from app.clock, the school code), creating the file when there is none. On a
 // failure nothing of the record stays in the file and the message names the file and the error.
 // The record is in app.scores.workBuffer afterwards, also after a failure. Records waiting in this
 // PC's spool are moved into the file first.
 Status AppendScoreRecord(AppState& app);
+// Appends the record of the run that just ended; when the score file cannot take it, keeps it in
+// this PC's spool instead (score_spool.h) and sets `spooled`. Fails only when neither worked; the
+// message then says both.
+Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled);
 // Rebuilds app.scores from the file (the most recent 20000 records) with the best times. A missing
 // file loads as empty and is not created.
 Status LoadScoreRecords(AppState& app);

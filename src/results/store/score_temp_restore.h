@@ -1,6 +1,6 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_file_io.h"
+#include "results/store/score_file_io.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,12 +1,13 @@
-#include "results/score_spool.h"
+#include "results/store/score_spool.h"
 
 #include "common/text_file.h"
 #include "platform/data_file.h"
 #include "platform/file_lock.h"
-#include "results/score_file.h"
-#include "results/score_temp_restore.h"
-#include "results/score_types.h"
-#include "results/spool_check.h"
+#include "platform/system_error_text.h"
+#include "results/store/score_codec.h"
+#include "results/store/score_temp_restore.h"
+#include "results/store/score_types.h"
+#include "results/store/spool_check.h"
 #include "platform/clock.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace scoreio;
 
@@ -61,7 +60,7 @@ std::vector<OpenSpool> OpenSpools(const AppState& app, QString& error)
     const QDate today = TodayOf(app);
     std::vector<OpenSpool> spools;
     for (const QString& path : SpoolFilePaths(app)) {
-        if (!Exists(path))
+        if (!PathExists(path))
             continue;
         OpenSpool spool;
         spool.path = path;
@@ -69,13 +68,13 @@ std::vector<OpenSpool> OpenSpools(const AppState& app, QString& error)
             error += QStringLiteral("\n%1 を開けません（%2）。").arg(path, OsErrorText(err));
             continue;
         }
-        const qint64 length = FileSize(spool.file.fd());
+        const qint64 length = FileLength(spool.file.fd());
         if (length < 0) {
             error += QStringLiteral("\n%1 を読めません（%2）。").arg(path, OsErrorText(static_cast<int>(-length)));
             continue;
         }
         QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
-        const qint64 got = ReadAll(spool.file.fd(), bytes.data(), length, 0);
+        const qint64 got = ReadAt(spool.file.fd(), bytes.data(), length, 0);
         if (got != length) {
             error += QStringLiteral("\n%1 を読めません（%2）。").arg(path, OsErrorText(got < 0 ? static_cast<int>(-got) : EIO));
             continue;
@@ -95,7 +94,7 @@ QString AsideName(const QString& spoolPath, const QDateTime& now)
 {
     const QString stem = spoolPath.left(spoolPath.size() - 4) + now.toString(QStringLiteral("_yyyyMMdd_HHmmss"));
     QString name = stem + QStringLiteral(".dat");
-    for (int n = 2; Exists(name) && n < 1000; ++n)
+    for (int n = 2; PathExists(name) && n < 1000; ++n)
         name = stem + QStringLiteral("_%1.dat").arg(n);
     return name;
 }
@@ -105,15 +104,15 @@ QString AsideName(const QString& spoolPath, const QDateTime& now)
 QString SetAside(const OpenSpool& spool, const QDateTime& now, int& err)
 {
     const QString name = AsideName(spool.path, now);
-    const int fd = OpenDataFile(name, O_WRONLY | O_CREAT | O_EXCL);
+    const int fd = OpenDataFile(name, OpenFlag::Write | OpenFlag::Create | OpenFlag::Exclusive);
     if (fd < 0) {
         err = -fd;
         return {};
     }
-    err = WriteAll(fd, spool.rejected.constData(), spool.rejected.size(), 0);
+    err = WriteAt(fd, spool.rejected.constData(), spool.rejected.size(), 0);
     if (err == 0)
-        err = SyncFd(fd);
-    ::close(fd);
+        err = SyncFile(fd);
+    CloseFile(fd);
     if (err == 0)
         err = SyncFolder(QFileInfo(spool.path).absolutePath());
     if (err != 0) {
@@ -129,14 +128,14 @@ QString SetAside(const OpenSpool& spool, const QDateTime& now, int& err)
 Result<QSet<QByteArray>> AlreadyStored(int mainFd, const QSet<QByteArray>& wanted, const ScorePaths& p)
 {
     QSet<QByteArray> found;
-    const qint64 length = FileSize(mainFd);
+    const qint64 length = FileLength(mainFd);
     if (length < 0)
         return Result<QSet<QByteArray>>::Failure(ReadError(p, static_cast<int>(-length)));
     const qint64 whole = length / kScoreRecordSize * kScoreRecordSize;
     QByteArray chunk(static_cast<qsizetype>(std::min(kChunkBytes, std::max<qint64>(whole, 1))), Qt::Uninitialized);
     for (qint64 at = 0; at < whole && found.size() < wanted.size();) {
         const qint64 want = std::min(kChunkBytes, whole - at);
-        const qint64 got = ReadAll(mainFd, chunk.data(), want, at);
+        const qint64 got = ReadAt(mainFd, chunk.data(), want, at);
         if (got < 0)
             return Result<QSet<QByteArray>>::Failure(ReadError(p, static_cast<int>(-got)));
         for (qint64 i = 0; i + kScoreRecordSize <= got; i += kScoreRecordSize) {
@@ -160,21 +159,21 @@ QString FolderKey(const QString& appFolder)
 // Appends one record to a spool file and puts it on disk. Returns 0 or an errno.
 int WriteToSpool(const QString& path, const QByteArray& record)
 {
-    const bool existed = Exists(path);
+    const bool existed = PathExists(path);
     LockedFile file;
     if (const int err = file.Open(path, true); err != 0)
         return err;
-    const qint64 length = FileSize(file.fd());
+    const qint64 length = FileLength(file.fd());
     if (length < 0)
         return static_cast<int>(-length);
     const qint64 position = length / kScoreRecordSize * kScoreRecordSize;
-    int err = WriteAll(file.fd(), record.constData(), record.size(), position);
+    int err = WriteAt(file.fd(), record.constData(), record.size(), position);
     if (err == 0)
-        err = SyncFd(file.fd());
+        err = SyncFile(file.fd());
     if (err == 0 && !existed)
         err = SyncFolder(QFileInfo(path).absolutePath());
-    if (err != 0 && TruncateFd(file.fd(), position) == 0)
-        SyncFd(file.fd());
+    if (err != 0 && TruncateFile(file.fd(), position) == 0)
+        SyncFile(file.fd());
     return err;
 }
 
@@ -300,19 +299,19 @@ Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& 
         missing += r;
     }
 
-    const qint64 length = FileSize(mainFd);
+    const qint64 length = FileLength(mainFd);
     if (length < 0)
         return R::Failure(ReadError(p, static_cast<int>(-length)));
     const qint64 position = length / kScoreRecordSize * kScoreRecordSize;
     PausePoint("merge locked");
-    int err = WriteAll(mainFd, missing.constData(), missing.size(), position);
+    int err = WriteAt(mainFd, missing.constData(), missing.size(), position);
     PausePoint("merge written");
     if (err == 0)
-        err = SyncFd(mainFd);
+        err = SyncFile(mainFd);
     if (err != 0) {
         // The spool still holds them all; nothing of them may stay half in the score file.
-        if (TruncateFd(mainFd, position) == 0)
-            SyncFd(mainFd);
+        if (TruncateFile(mainFd, position) == 0)
+            SyncFile(mainFd);
         return R::Failure(WriteError(p, err));
     }
     PausePoint("merge synced");
@@ -331,8 +330,8 @@ Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const ScorePaths& 
             if (aside.isEmpty())
                 continue;
         }
-        if (TruncateFd(spool.file.fd(), 0) == 0)
-            SyncFd(spool.file.fd());
+        if (TruncateFile(spool.file.fd(), 0) == 0)
+            SyncFile(spool.file.fd());
         if (first)
             PausePoint("spool emptied");
         first = false;
@@ -369,17 +368,4 @@ Result<int> MergeSpooledRecords(const AppState& app)
     if (!status.ok())
         return Result<int>::Failure(status.error());
     return merged;
-}
-
-Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled)
-{
-    spooled = false;
-    const Status appended = AppendScoreRecord(app);
-    if (appended.ok())
-        return appended;
-    const Status kept = SpoolScoreRecord(app, EncodeScoreRecord(app.scores.workBuffer));
-    if (!kept.ok())
-        return Status::Failure(appended.error() + QLatin1Char('\n') + kept.error());
-    spooled = true;
-    return {};
 }

@@ -1,17 +1,16 @@
-#include "results/score_temp_restore.h"
+#include "results/store/score_temp_restore.h"
 
 #include "platform/clock.h"
+#include "platform/data_file.h"
 #include "platform/file_lock.h"
-#include "results/temp_copy_judge.h"
+#include "platform/system_error_text.h"
+#include "results/store/temp_copy_judge.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace scoreio {
 
@@ -22,7 +21,7 @@ QString AsideName(const ScorePaths& p, const QDateTime& now)
 {
     const QString stem = p.temp.left(p.temp.size() - 4) + now.toString(QStringLiteral("_yyyyMMdd_HHmmss"));
     QString name = stem + QStringLiteral(".dat");
-    for (int n = 2; Exists(name) && n < 1000; ++n)
+    for (int n = 2; PathExists(name) && n < 1000; ++n)
         name = stem + QStringLiteral("_%1.dat").arg(n);
     return name;
 }
@@ -39,8 +38,8 @@ QString CannotSettleNotice(const ScorePaths& p, const QString& what, int err)
 void MoveAside(const ScorePaths& p, const QDateTime& now, QString& notice)
 {
     const QString aside = AsideName(p, now);
-    if (::rename(Native(p.temp).constData(), Native(aside).constData()) != 0) {
-        notice = CannotSettleNotice(p, QStringLiteral("別の名前に移せません"), errno);
+    if (const int err = RenameFile(p.temp, aside); err != 0) {
+        notice = CannotSettleNotice(p, QStringLiteral("別の名前に移せません"), err);
         return;
     }
     SyncFolder(p.folder);
@@ -59,18 +58,20 @@ Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p)
                                    .arg(path, OsErrorText(err)));
     };
     // A copy that is there already is one that could neither be put back nor moved aside.
-    if (Exists(p.temp))
+    if (PathExists(p.temp))
         return noCopy(p.shownTemp, EEXIST);
-    const int copyFd = OpenRetrying(p.scratch, O_WRONLY | O_CREAT | O_TRUNC);
+    const int copyFd = OpenDataFile(p.scratch, OpenFlag::Write | OpenFlag::Create | OpenFlag::Truncate);
     if (copyFd < 0)
-        return noCopy(p.scratch, errno);
+        return noCopy(p.scratch, -copyFd);
     int err = CopyBytes(mainFd, copyFd, wholeLength, "copying");
     if (err == 0)
-        err = SyncFd(copyFd);
-    ::close(copyFd);
+        err = SyncFile(copyFd);
+    CloseFile(copyFd);
     bool renamed = false;
-    if (err == 0 && !(renamed = ::rename(Native(p.scratch).constData(), Native(p.temp).constData()) == 0))
-        err = errno;
+    if (err == 0) {
+        err = RenameFile(p.scratch, p.temp);
+        renamed = err == 0;
+    }
     if (err == 0)
         err = SyncFolder(p.folder);
     if (err != 0) {
@@ -84,17 +85,17 @@ Status MakeSafetyCopy(int mainFd, qint64 wholeLength, const ScorePaths& p)
 
 Status RestoreFromTempCopy(int mainFd, const ScorePaths& p)
 {
-    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
+    const int tempFd = OpenDataFile(p.temp, OpenFlag::Read);
     if (tempFd < 0)
         return Status::Failure(QStringLiteral("成績ファイルの控え\n%1\nを読めません（%2）。")
-                                   .arg(p.shownTemp, OsErrorText(errno)));
-    const qint64 length = FileSize(tempFd);
+                                   .arg(p.shownTemp, OsErrorText(-tempFd)));
+    const qint64 length = FileLength(tempFd);
     int err = length < 0 ? static_cast<int>(-length) : CopyBytes(tempFd, mainFd, length, "restoring");
-    ::close(tempFd);
+    CloseFile(tempFd);
     if (err == 0)
-        err = TruncateFd(mainFd, length);
+        err = TruncateFile(mainFd, length);
     if (err == 0)
-        err = SyncFd(mainFd);
+        err = SyncFile(mainFd);
     if (err != 0)
         return Status::Failure(QStringLiteral("成績ファイル\n%1\nを控えから元に戻せません（%2）。控え %3 は残してあります。")
                                    .arg(p.shown, OsErrorText(err), p.shownTemp));
@@ -111,43 +112,43 @@ int DiscardCopy(const ScorePaths& p)
         return SyncFolder(p.folder);
     // A folder where files can be written but not removed: an empty copy can never be put back
     // over later records, and is removed quietly when it can be.
-    const int fd = OpenRetrying(p.temp, O_WRONLY);
+    const int fd = OpenDataFile(p.temp, OpenFlag::Write);
     if (fd < 0)
         return err;
-    err = TruncateFd(fd, 0);
+    err = TruncateFile(fd, 0);
     if (err == 0)
-        err = SyncFd(fd);
-    ::close(fd);
+        err = SyncFile(fd);
+    CloseFile(fd);
     return err;
 }
 
 Status SettleLeftoverCopy(int mainFd, const ScorePaths& p, const QDateTime& now, QString& notice)
 {
     // An unfinished copy: the delete stopped before it changed the file. Nothing ever reads it.
-    if (Exists(p.scratch))
+    if (PathExists(p.scratch))
         RemoveFile(p.scratch);
-    if (!Exists(p.temp))
+    if (!PathExists(p.temp))
         return {};
 
-    const qint64 mainLength = FileSize(mainFd);
+    const qint64 mainLength = FileLength(mainFd);
     if (mainLength < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-mainLength)));
-    const int tempFd = OpenRetrying(p.temp, O_RDONLY);
+    const int tempFd = OpenDataFile(p.temp, OpenFlag::Read);
     if (tempFd < 0) {
-        notice = CannotSettleNotice(p, QStringLiteral("読めません"), errno);
+        notice = CannotSettleNotice(p, QStringLiteral("読めません"), -tempFd);
         return {};
     }
-    const qint64 tempLength = FileSize(tempFd);
+    const qint64 tempLength = FileLength(tempFd);
     if (tempLength < 0) {
-        ::close(tempFd);
+        CloseFile(tempFd);
         notice = CannotSettleNotice(p, QStringLiteral("読めません"), static_cast<int>(-tempLength));
         return {};
     }
     // Judged by what the two files hold, not by their lengths alone.
     const CopyJudgement judged = JudgeLeftoverCopy(
-        mainLength, [mainFd](char* data, qint64 size, qint64 offset) { return ReadAll(mainFd, data, size, offset); },
-        tempLength, [tempFd](char* data, qint64 size, qint64 offset) { return ReadAll(tempFd, data, size, offset); });
-    ::close(tempFd);
+        mainLength, [mainFd](char* data, qint64 size, qint64 offset) { return ReadAt(mainFd, data, size, offset); },
+        tempLength, [tempFd](char* data, qint64 size, qint64 offset) { return ReadAt(tempFd, data, size, offset); });
+    CloseFile(tempFd);
     if (judged.readError != 0) {
         if (judged.errorInScoreFile)
             return Status::Failure(ReadError(p, judged.readError));
@@ -172,7 +173,7 @@ Status SettleLeftoverCopy(int mainFd, const ScorePaths& p, const QDateTime& now,
 Status OpenLocked(LockedFile& file, const ScorePaths& p, bool create, const QDateTime& now, QString& notice)
 {
     // A file that is missing while its copy exists was lost in a delete; the copy recreates it.
-    const bool mustCreate = create || Exists(p.temp);
+    const bool mustCreate = create || PathExists(p.temp);
     if (const int err = file.Open(p.main, mustCreate); err != 0)
         return Status::Failure(OpenError(p, err));
     return SettleLeftoverCopy(file.fd(), p, now, notice);
@@ -180,9 +181,9 @@ Status OpenLocked(LockedFile& file, const ScorePaths& p, bool create, const QDat
 
 Status SettleIfCopyLeft(const ScorePaths& p, const QDateTime& now, QString& notice)
 {
-    if (!Exists(p.temp) && !Exists(p.scratch))
+    if (!PathExists(p.temp) && !PathExists(p.scratch))
         return {};
-    if (!Exists(p.main) && !Exists(p.temp))
+    if (!PathExists(p.main) && !PathExists(p.temp))
         return {};
     LockedFile file;
     return OpenLocked(file, p, false, now, notice);

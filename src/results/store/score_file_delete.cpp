@@ -1,9 +1,9 @@
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
-#include "platform/file_lock.h"
-#include "results/score_file_io.h"
-#include "results/score_temp_restore.h"
+#include "platform/data_file.h"
+#include "results/store/score_file_io.h"
+#include "results/store/score_temp_restore.h"
 #include "startup/app_state.h"
 
 #include <QtGlobal>
@@ -19,7 +19,7 @@ using namespace scoreio;
 Status DeleteScoreRecord(AppState& app, int n)
 {
     const ScorePaths p = PathsOf(app);
-    if (!Exists(p.main) && !Exists(p.temp))
+    if (!PathExists(p.main) && !PathExists(p.temp))
         return {};
     return WithLockedScoreFile(app, [&](int fd) { return DeleteLockedScoreRecord(app, fd, n); });
 }
@@ -27,7 +27,7 @@ Status DeleteScoreRecord(AppState& app, int n)
 Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
 {
     const ScorePaths p = PathsOf(app);
-    const qint64 length = FileSize(fd);
+    const qint64 length = FileLength(fd);
     if (length < 0)
         return Status::Failure(ReadError(p, static_cast<int>(-length)));
     const qint64 count = length / kScoreRecordSize;
@@ -48,13 +48,13 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
                           Qt::Uninitialized);
         for (qint64 from = qint64(n) * kScoreRecordSize; err == 0 && from < wholeLength;) {
             const qint64 want = std::min(kChunkBytes, wholeLength - from);
-            const qint64 got = ReadAll(fd, buffer.data(), want, from);
+            const qint64 got = ReadAt(fd, buffer.data(), want, from);
             if (got < 0)
                 err = static_cast<int>(-got);
             else if (got < want)
                 err = EIO;
             else
-                err = WriteAll(fd, buffer.constData(), got, from - kScoreRecordSize);
+                err = WriteAt(fd, buffer.constData(), got, from - kScoreRecordSize);
             from += want;
             PausePoint("shifting");
             if (err == 0)
@@ -62,10 +62,10 @@ Status DeleteLockedScoreRecord(const AppState& app, int fd, int n)
         }
     }
     if (err == 0)
-        err = TruncateFd(fd, wholeLength - kScoreRecordSize);
+        err = TruncateFile(fd, wholeLength - kScoreRecordSize);
     PausePoint("truncated");
     if (err == 0)
-        err = SyncFd(fd);
+        err = SyncFile(fd);
     if (err != 0) {
         const Status restored = RestoreFromTempCopy(fd, p);
         return Status::Failure(WriteError(p, err) +

@@ -7,8 +7,8 @@
 
 struct AppState;
 
-// The low-level file work shared by the score file, the restore of its leftover copy and the
-// local spool: plain descriptors, every call retried on EINTR, errors as errno values.
+// The file work shared by the score file, the restore of its leftover copy and the local spool, on
+// top of the platform's file door (platform/data_file.h): descriptors, errors as error numbers.
 namespace scoreio {
 
 // Declared before the locked file, so that a notice for the teacher comes after the lock is
@@ -38,9 +38,6 @@ struct ScorePaths {
 };
 ScorePaths PathsOf(const AppState& app);
 
-QByteArray Native(const QString& path);
-bool Exists(const QString& path);
-
 // A test that kills a process at a given step names the step; the process says where it is and
 // waits there to be killed.
 void PausePoint(const char* step);
@@ -48,20 +45,6 @@ void PausePoint(const char* step);
 // gives way part-way through would. Returns 0 otherwise.
 int FailPoint(const char* step);
 
-// Opens a data file, regular files only; -1 with errno set on failure.
-int OpenRetrying(const QString& path, int flags);
-// Returns 0 or an errno; a write that makes no progress counts as a full disk.
-int WriteAll(int fd, const char* data, qint64 size, qint64 offset);
-// Reads up to `size` bytes; stops early only at the end of the file. Returns the count or -errno.
-qint64 ReadAll(int fd, char* data, qint64 size, qint64 offset);
-int SyncFd(int fd);
-int TruncateFd(int fd, qint64 length);
-// The length, or -errno.
-qint64 FileSize(int fd);
-// A rename or removal is only durable once the folder itself is on disk.
-int SyncFolder(const QString& folder);
-// 0 also when there was nothing to remove.
-int RemoveFile(const QString& path);
 // Copies `length` bytes from the start of `from` to the start of `to`; `pauseStep` is offered after
 // each chunk. Returns 0 or an errno.
 int CopyBytes(int from, int to, qint64 length, const char* pauseStep = nullptr);

@@ -1,12 +1,11 @@
-#include "results/score_record_change.h"
+#include "results/store/score_record_change.h"
 
-#include "platform/file_lock.h"
-#include "results/score_file.h"
-#include "results/score_file_locked.h"
+#include "platform/data_file.h"
+#include "platform/system_error_text.h"
+#include "results/store/score_file.h"
+#include "results/store/score_file_locked.h"
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,24 +14,18 @@ QString Shown(const AppState& app) { return ScoreFilePath(app); }
 // Reads the 44 bytes of record n from `fd`; an empty array when the file holds no record n.
 Result<QByteArray> RecordAt(int fd, int n, const QString& shown)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    const qint64 length = FileLength(fd);
+    if (length < 0)
         return Result<QByteArray>::Failure(
-            QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(shown, OsErrorText(errno)));
-    if (n < 1 || n > st.st_size / kScoreRecordSize)
+            QStringLiteral("成績ファイル\n%1\nを読めません（%2）。").arg(shown, OsErrorText(int(-length))));
+    if (n < 1 || n > length / kScoreRecordSize)
         return QByteArray();
     QByteArray bytes(kScoreRecordSize, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < kScoreRecordSize) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(kScoreRecordSize - done),
-                                    qint64(n - 1) * kScoreRecordSize + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return Result<QByteArray>::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
-                                                   .arg(shown, OsErrorText(got < 0 ? errno : EIO)));
-        done += got;
-    }
+    const qint64 got = ReadAt(fd, bytes.data(), kScoreRecordSize, qint64(n - 1) * kScoreRecordSize);
+    // Fewer bytes than a record: the file was cut since its length was taken.
+    if (got < kScoreRecordSize)
+        return Result<QByteArray>::Failure(QStringLiteral("成績ファイル\n%1\nを読めません（%2）。")
+                                               .arg(shown, OsErrorText(got < 0 ? int(-got) : EIO)));
     return bytes;
 }
 
@@ -72,20 +65,9 @@ RecordChange ChangeIfUnchanged(const AppState& app, int n, const QByteArray& see
 
 int WriteRecord(int fd, const QByteArray& bytes, qint64 offset)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
+    if (const int err = WriteAt(fd, bytes.constData(), bytes.size(), offset); err != 0)
+        return err;
+    return SyncFile(fd);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "results/temp_copy_judge.h"
+#include "results/store/temp_copy_judge.h"
 
 #include <algorithm>
 

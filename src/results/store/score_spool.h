@@ -1,6 +1,6 @@
 #pragma once
 #include "common/result.h"
-#include "results/score_file_io.h"
+#include "results/store/score_file_io.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,7 +44,3 @@ Result<int> MergeSpoolLocked(const AppState& app, int mainFd, const scoreio::Sco
 // Opens the score file with its lock and moves the waiting records into it (at start-up). Nothing
 // is opened or created when no record waits.
 Result<int> MergeSpooledRecords(const AppState& app);
-
-// Appends the record of the run that just ended; when the score file cannot take it, keeps it in
-// the spool instead and sets `spooled`. Fails only when neither worked; the message then says both.
-Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled);

@@ -1,8 +1,8 @@
-#include "results/spool_check.h"
+#include "results/store/spool_check.h"
 
 #include "common/cp932.h"
 #include "common/date_serial.h"
-#include "results/score_file.h"
+#include "results/store/score_codec.h"
 
 #include <cmath>
 #include <cstring>
