@@ -1,7 +1,6 @@
 #include "results/level_stats.h"
 
 #include <algorithm>
-#include <cstring>
 
 const PupilLevelStats LevelStatsTable::kZero{};
 
@@ -49,17 +48,14 @@ void LevelStatsTable::Clear()
     count_ = 0;
 }
 
-void LevelStatsTable::ResetTo(std::shared_ptr<const PupilLevelIndex> numbering)
+void LevelStatsTable::BeginRefill()
 {
-    ReleaseSpareBlocks();
-    extra_.Clear();
+    Clear();
+}
+
+void LevelStatsTable::EndRefill(std::shared_ptr<const PupilLevelIndex> numbering)
+{
+    assert(numbering && numbering->Size() == count_);
     numbering_ = std::move(numbering);
-    base_ = numbering_->Size();
-    count_ = base_;
-    EnsureBlocks(count_);
-    for (std::size_t b = 0, left = static_cast<std::size_t>(count_); left > 0; ++b) {
-        const std::size_t n = std::min<std::size_t>(left, kBlockSize);
-        std::memset(static_cast<void*>(blockStarts_[b]), 0, n * sizeof(PupilLevelStats));
-        left -= n;
-    }
+    base_ = count_;
 }

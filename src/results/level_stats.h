@@ -23,9 +23,9 @@ struct PupilLevelStats {
 //
 // The score file holds at most 20000 records, so at most 20000 of the million entries are ever
 // non-zero, and the table is rebuilt on every activation of the hub and the results screen. Only
-// entries handed out for writing are stored, in blocks that never move, and found through a small
-// open-addressing index; clearing resets only that index, and references returned by At stay valid
-// until the next Clear or ResetTo.
+// entries handed out for writing are stored, in blocks that never move, and found through a
+// PupilLevelIndex; clearing resets only that index, and references returned by At stay valid until
+// the next Clear or refill.
 class LevelStatsTable {
 public:
     LevelStatsTable() = default;
@@ -33,34 +33,46 @@ public:
     const PupilLevelStats& At(int pupil, int level) const
     {
         assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
-        const std::int32_t key = level * kMaxPupils + pupil;
         if (numbering_) {
-            const std::int32_t entry = numbering_->Find(key);
+            const std::int32_t entry = numbering_->Find(pupil, level);
             if (entry != PupilLevelIndex::kNone)
                 return *EntryAt(entry);
         }
-        const std::int32_t extra = extra_.Find(key);
+        const std::int32_t extra = extra_.Find(pupil, level);
         return extra == PupilLevelIndex::kNone ? kZero : *EntryAt(base_ + extra);
     }
     // Creates the entry (zero) on first use after a Clear.
     PupilLevelStats& At(int pupil, int level)
     {
         assert(pupil >= 0 && pupil < kMaxPupils && level >= 0 && level < kMaxLevels);
-        const std::int32_t key = level * kMaxPupils + pupil;
         if (numbering_) {
-            const std::int32_t entry = numbering_->Find(key);
+            const std::int32_t entry = numbering_->Find(pupil, level);
             if (entry != PupilLevelIndex::kNone)
                 return *EntryAt(entry);
         }
-        const std::int32_t entry = base_ + extra_.Insert(key);
+        const std::int32_t entry = base_ + extra_.Insert(pupil, level);
         return entry < count_ ? *EntryAt(entry) : NewEntry(entry);
     }
     // Every entry reads as zero again.
     void Clear();
-    // Every entry reads as zero again, and the keys of `numbering` are stored, zero, under its entry
-    // numbers, so that a pass that already numbered its records writes them through Entry.
-    void ResetTo(std::shared_ptr<const PupilLevelIndex> numbering);
-    // Entry `entry` of the numbering given to ResetTo.
+    // A refill: a pass that numbers the pupils and levels it meets itself (the score file load)
+    // writes the table through its own numbering. BeginRefill empties the table; the pass adds
+    // entry n, zero, through AddEntry when its numbering makes entry n, and writes it through Entry;
+    // EndRefill adopts the numbering, which holds exactly the entries added, for the look-ups by
+    // pupil and level. Nothing is cleared that the pass then writes.
+    void BeginRefill();
+    PupilLevelStats& AddEntry()
+    {
+        const std::int32_t entry = count_;
+        if ((entry & (kBlockSize - 1)) == 0)
+            EnsureBlocks(entry + 1);
+        count_ = entry + 1;
+        PupilLevelStats* e = EntryAt(entry);
+        *e = PupilLevelStats{};
+        return *e;
+    }
+    void EndRefill(std::shared_ptr<const PupilLevelIndex> numbering);
+    // Entry `entry` of the refill's numbering.
     PupilLevelStats& Entry(std::int32_t entry)
     {
         assert(entry >= 0 && entry < count_);
@@ -94,7 +106,7 @@ private:
     void EnsureBlocks(int entries);
     void ReleaseSpareBlocks();
 
-    // The numbering adopted by ResetTo (shared with its maker, never changed), and the entries
+    // The numbering adopted by EndRefill (shared with its maker, never changed), and the entries
     // added after it, numbered from base_ on: entry base_ + n is number n of extra_.
     std::shared_ptr<const PupilLevelIndex> numbering_;
     PupilLevelIndex extra_;
