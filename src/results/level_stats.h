@@ -60,23 +60,21 @@ public:
     // entry n, zero, through AddEntry when its numbering makes entry n, and writes it through Entry;
     // EndRefill adopts the numbering, which holds exactly the entries added, for the look-ups by
     // pupil and level. Nothing is cleared that the pass then writes.
-    void BeginRefill();
+    // `entries` bounds the entries the pass adds.
+    void BeginRefill(std::size_t entries);
     PupilLevelStats& AddEntry()
     {
-        const std::int32_t entry = count_;
-        if ((entry & (kBlockSize - 1)) == 0)
-            EnsureBlocks(entry + 1);
-        count_ = entry + 1;
-        PupilLevelStats* e = EntryAt(entry);
-        *e = PupilLevelStats{};
-        return *e;
+        assert(static_cast<std::size_t>(count_) < numberedRoom_ && !numbering_);
+        PupilLevelStats& e = numbered_[static_cast<std::size_t>(count_++)];
+        e = PupilLevelStats{};
+        return e;
     }
     void EndRefill(std::shared_ptr<const PupilLevelIndex> numbering);
     // Entry `entry` of the refill's numbering.
     PupilLevelStats& Entry(std::int32_t entry)
     {
-        assert(entry >= 0 && entry < count_);
-        return *EntryAt(entry);
+        assert(entry >= 0 && entry < count_ && (!numbering_ || entry < base_));
+        return numbered_[static_cast<std::size_t>(entry)];
     }
     // Calls fn(pupil, level, stats) for every stored entry (some may be zero), in no set order.
     template <class Fn>
@@ -99,20 +97,27 @@ private:
 
     PupilLevelStats* EntryAt(std::int32_t entry) const
     {
-        return blockStarts_[static_cast<std::size_t>(entry >> kBlockShift)] + (entry & (kBlockSize - 1));
+        if (entry < base_)
+            return numbered_.get() + entry;
+        const std::int32_t extra = entry - base_;
+        return blockStarts_[static_cast<std::size_t>(extra >> kBlockShift)] + (extra & (kBlockSize - 1));
     }
     PupilLevelStats& NewEntry(std::int32_t entry);
 
     void EnsureBlocks(int entries);
     void ReleaseSpareBlocks();
 
-    // The numbering adopted by EndRefill (shared with its maker, never changed), and the entries
-    // added after it, numbered from base_ on: entry base_ + n is number n of extra_.
+    // The numbering adopted by EndRefill (shared with its maker, never changed), and the look-up of
+    // the entries added after it, numbered from base_ on: entry base_ + n is number n of extra_.
     std::shared_ptr<const PupilLevelIndex> numbering_;
     PupilLevelIndex extra_;
     std::int32_t base_ = 0;
-    // Each block is sized once and never resized, so its entries never move; blocks are kept
-    // across Clear for reuse.
+    // The entries of the numbering, side by side (written by a refill, which hands out no reference
+    // until it is over, and kept across Clear for reuse).
+    std::unique_ptr<PupilLevelStats[]> numbered_;
+    std::size_t numberedRoom_ = 0;
+    // The entries added after it. Each block is sized once and never resized, so its entries never
+    // move; blocks are kept across Clear for reuse.
     std::vector<std::vector<PupilLevelStats>> blocks_;
     std::vector<PupilLevelStats*> blockStarts_;   // data() of each block
     int count_ = 0;

@@ -1,19 +1,16 @@
 #include "results/pupil_level_index.h"
 
 #include <algorithm>
+#include <cstring>
 
-std::int32_t* PupilLevelIndex::AddLevel(int level)
+static_assert(PupilLevelIndex::kLevels * PupilLevelIndex::kPupils < (1 << 24), "every key fits an entry");
+
+std::uint32_t* PupilLevelIndex::AddLevel(int level)
 {
     auto& pupilSlots = levels_[static_cast<std::size_t>(level)];
-    pupilSlots = std::make_unique<std::int32_t[]>(kPupils);   // zero: no pupil numbered yet
+    pupilSlots = std::make_unique<std::uint32_t[]>(kPupils);   // zero: generation 0, never current
     ++directories_;
     return pupilSlots.get();
-}
-
-std::int32_t PupilLevelIndex::AddKey(std::int32_t key)
-{
-    keys_.push_back(key);
-    return static_cast<std::int32_t>(keys_.size());
 }
 
 PupilLevelIndex& PupilLevelIndex::operator=(const PupilLevelIndex& other)
@@ -30,8 +27,15 @@ PupilLevelIndex& PupilLevelIndex::operator=(const PupilLevelIndex& other)
 
 void PupilLevelIndex::Clear()
 {
-    for (const std::int32_t key : keys_)
-        levels_[static_cast<std::size_t>(key / kPupils)][static_cast<std::size_t>(key % kPupils)] = 0;
+    // Every slot written so far belongs to an older generation now. Once in 255 clears the
+    // generations run out and the directories are zeroed for real.
+    if (++generation_ > kLastGeneration) {
+        for (auto& pupilSlots : levels_) {
+            if (pupilSlots)
+                std::memset(pupilSlots.get(), 0, kPupils * sizeof(std::uint32_t));
+        }
+        generation_ = 1;
+    }
     // A pass that once numbered far more keys than the present ones does not keep its storage.
     if (keys_.capacity() > 4 * std::max<std::size_t>(keys_.size(), 1024)) {
         keys_.clear();

@@ -11,8 +11,9 @@
 // The score file load numbers every record's pupil and level once; the best times keep one value a
 // entry and the statistics adopt the same numbering, so each record is looked up once per load
 // instead of once per table. The look-up is a plain array access: each level that holds a key has a
-// directory of all 10000 pupils (40 kB), made on the level's first key and kept. A clear resets only
-// the pupilSlots its keys used, so a load costs what it reads, not the size of the directories.
+// directory of all 10000 pupils (40 kB), made on the level's first key and kept. A slot holds the
+// entry together with the pass (generation) that wrote it, so a clear only starts a new generation
+// and the load that follows costs what it reads, not the size of the directories.
 class PupilLevelIndex {
 public:
     static constexpr std::int32_t kNone = -1;
@@ -28,32 +29,46 @@ public:
     // The entry of pupil on level (both in range), or kNone.
     std::int32_t Find(int pupil, int level) const
     {
-        const std::int32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
-        return pupilSlots ? pupilSlots[pupil] - 1 : kNone;
+        const std::uint32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
+        return pupilSlots ? EntryIn(pupilSlots[pupil]) : kNone;
     }
     std::int32_t Find(std::int32_t key) const { return Find(key % kPupils, key / kPupils); }
     // The entry of pupil on level (both in range), a new one numbered Size() when it was not there.
     std::int32_t Insert(int pupil, int level)
     {
-        std::int32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
-        if (!pupilSlots)
-            pupilSlots = AddLevel(level);
-        std::int32_t& slot = pupilSlots[pupil];
-        // The new key is numbered out of line, which keeps the look-up of a known one short.
-        if (slot == 0) [[unlikely]]
+        std::uint32_t& slot = SlotOf(pupil, level);
+        if (!Holds(slot))
             slot = AddKey(level * kPupils + pupil);
-        return slot - 1;
+        return EntryOf(slot);
     }
+    std::int32_t Insert(std::int32_t key) { return Insert(key % kPupils, key / kPupils); }
+    // The same in two steps, for a caller with more to do for a new key: the slot of pupil on level
+    // (both in range); whether it holds an entry; numbering a new key (AddKey's answer goes into the
+    // slot); and the entry a slot holds.
+    std::uint32_t& SlotOf(int pupil, int level)
+    {
+        std::uint32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
+        if (!pupilSlots) [[unlikely]]
+            pupilSlots = AddLevel(level);
+        return pupilSlots[pupil];
+    }
+    bool Holds(std::uint32_t slot) const { return (slot >> kEntryBits) == generation_; }
+    std::uint32_t AddKey(std::int32_t key)
+    {
+        const auto entry = static_cast<std::uint32_t>(keys_.size());
+        keys_.push_back(key);
+        return generation_ << kEntryBits | entry;
+    }
+    static std::int32_t EntryOf(std::uint32_t slot) { return static_cast<std::int32_t>(slot & kEntryMask); }
     // Room for `keys` keys without a reallocation in between.
     void Reserve(std::size_t keys) { keys_.reserve(keys); }
-    std::int32_t Insert(std::int32_t key) { return Insert(key % kPupils, key / kPupils); }
     // Where the look-up of pupil on level reads, for a caller that knows its next keys ahead and
     // fetches their slots into the cache (__builtin_prefetch there: GCC drops a prefetch wrapped in
     // a function that returns nothing). Any pupil and level are taken, also those of a damaged
     // record; without a directory for the level the answer is null, which a prefetch ignores.
     const void* SlotAddress(int pupil, int level) const
     {
-        const std::int32_t* pupilSlots = levels_[static_cast<unsigned>(level) % kDirectories].get();
+        const std::uint32_t* pupilSlots = levels_[static_cast<unsigned>(level) % kDirectories].get();
         const unsigned p = static_cast<unsigned>(pupil) < static_cast<unsigned>(kPupils) ? static_cast<unsigned>(pupil) : 0u;
         return pupilSlots ? pupilSlots + p : nullptr;
     }
@@ -63,18 +78,27 @@ public:
     void Clear();
     std::size_t HeldBytes() const
     {
-        return directories_ * kPupils * sizeof(std::int32_t) + keys_.capacity() * sizeof(std::int32_t);
+        return directories_ * kPupils * sizeof(std::uint32_t) + keys_.capacity() * sizeof(std::int32_t);
     }
 
 private:
-    std::int32_t* AddLevel(int level);
-    // Numbers a new key; returns its entry + 1.
-    std::int32_t AddKey(std::int32_t key);
+    // A slot: the generation in the top 8 bits, the entry below. A new directory is all zero, and
+    // generation 0 is never current.
+    static constexpr int kEntryBits = 24;
+    static constexpr std::uint32_t kEntryMask = (1u << kEntryBits) - 1;
+    static constexpr std::uint32_t kLastGeneration = 255;
 
-    // Per level, the entry + 1 of each pupil, 0 for none (so a new directory is all zero). Levels
-    // from kLevels on never get one; a power of two, so that SlotAddress needs no branch.
+    std::int32_t EntryIn(std::uint32_t slot) const
+    {
+        return (slot >> kEntryBits) == generation_ ? static_cast<std::int32_t>(slot & kEntryMask) : kNone;
+    }
+    std::uint32_t* AddLevel(int level);
+
+    // Levels from kLevels on never get a directory; a power of two, so that SlotAddress needs no
+    // branch.
     static constexpr unsigned kDirectories = 128;
-    std::array<std::unique_ptr<std::int32_t[]>, kDirectories> levels_{};
+    std::array<std::unique_ptr<std::uint32_t[]>, kDirectories> levels_{};
     std::size_t directories_ = 0;
+    std::uint32_t generation_ = 1;
     std::vector<std::int32_t> keys_;   // key of each entry
 };

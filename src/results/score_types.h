@@ -55,26 +55,31 @@ public:
         lowered_ = true;
         return true;
     }
-    // For the load: the entry of pupil on level (both in range), created as "none"; a new one is
-    // numbered Entries().
+    // The entry of pupil on level (both in range), created as "none"; a new one is numbered
+    // Entries().
     std::int32_t EntryOf(int pupil, int level)
     {
         if (index_.use_count() != 1)
             Unshare(true);
         const std::int32_t entry = index_->Insert(pupil, level);
-        if (static_cast<std::size_t>(entry) == seconds_.size()) [[unlikely]]
-            AddNone();
+        if (static_cast<std::size_t>(entry) == seconds_.size())
+            seconds_.push_back(kNone);
         return entry;
     }
     // For the decode of a load, right after Clear (so that the numbering is this table's own): the
-    // entry of pupil on level (both in range), created as "none"; a new one is numbered Entries().
-    std::int32_t LoadEntryOf(int pupil, int level)
+    // entry of pupil on level (both in range), created as "none" and handed to added(entry) when
+    // new; a new one is numbered Entries().
+    template <class Added>
+    std::int32_t LoadEntryOf(int pupil, int level, Added&& added)
     {
         assert(index_.use_count() == 1);
-        const std::int32_t entry = index_->Insert(pupil, level);
-        if (static_cast<std::size_t>(entry) == seconds_.size()) [[unlikely]]
-            AddNone();
-        return entry;
+        std::uint32_t& slot = index_->SlotOf(pupil, level);
+        // A new pupil and level is numbered out of line, which keeps the look-up of a known one short.
+        if (!index_->Holds(slot)) [[unlikely]] {
+            slot = AddForLoad(level * kMaxPupils + pupil);
+            added(PupilLevelIndex::EntryOf(slot));
+        }
+        return PupilLevelIndex::EntryOf(slot);
     }
     // Room for `entries` pupils and levels, so that a load numbering them does not reallocate.
     void Reserve(std::size_t entries)
@@ -106,7 +111,11 @@ public:
     std::size_t HeldBytes() const { return index_->HeldBytes() + seconds_.capacity() * sizeof(std::int32_t); }
 
 private:
-    [[gnu::noinline]] void AddNone() { seconds_.push_back(kNone); }
+    [[gnu::noinline]] std::uint32_t AddForLoad(std::int32_t key)
+    {
+        seconds_.push_back(kNone);
+        return index_->AddKey(key);
+    }
     // Gives this table an index of its own (the present one is held elsewhere too), with the present
     // content or empty. The index given up is kept and reused once its other holder lets it go, so
     // that a table rebuilt again and again does not allocate each time.

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,8 @@ void DecodeScoreWindow(LoadedScores& s, Sink& sink)
     s.recLevel.resize(records);
     s.recSeconds.resize(records);
 
+    std::array<std::int32_t, kMaxLevels> levelBest;
+    levelBest.fill(kNoTime);
     std::size_t kept = 0;
     double* dates = s.recDate.data();
     std::int16_t* pupils = s.recPupil.data();
@@ -71,12 +74,14 @@ void DecodeScoreWindow(LoadedScores& s, Sink& sink)
         if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
             continue;
         // Every record in range reaches the best times, also those the columns leave out.
-        const std::int32_t numbered = s.best.Entries();
-        const std::int32_t entry = s.best.LoadEntryOf(r.pupilNumber, r.level);
-        if (entry == numbered)
-            sink.Added(entry);
+        const std::int32_t entry = s.best.LoadEntryOf(r.pupilNumber, r.level, [&](std::int32_t added) { sink.Added(added); });
         std::int32_t& b = s.best.SecondsOf(entry);
         b = std::min(b, r.seconds);
+        // The best of each level over pupils 1..1000 is the least of their records' times; the
+        // others go to slot 0, which is set right afterwards.
+        const bool forLevelBest = static_cast<unsigned>(r.pupilNumber - 1) < 1000u && r.level >= 1;
+        std::int32_t& lb = levelBest[forLevelBest ? std::size_t(r.level) : 0];
+        lb = std::min(lb, r.seconds);
         if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
             continue;
         dates[kept] = r.playDate;
@@ -92,15 +97,7 @@ void DecodeScoreWindow(LoadedScores& s, Sink& sink)
     s.recSeconds.resize(kept);
     s.recordCount = static_cast<int>(kept);
 
-    // The best of each level over pupils 1..1000.
-    s.levelBestSeconds.fill(kNoTime);
-    const PupilLevelIndex& index = s.best.Index();
-    for (std::int32_t entry = 0; entry < index.Size(); ++entry) {
-        const std::int32_t key = index.KeyOf(entry);
-        const int level = key / kMaxPupils;
-        const int pupil = key % kMaxPupils;
-        if (level >= 1 && pupil >= 1 && pupil <= 1000)
-            s.levelBestSeconds[std::size_t(level)] = std::min(s.levelBestSeconds[std::size_t(level)], s.best.SecondsOf(entry));
-    }
+    levelBest[0] = kNoTime;
+    s.levelBestSeconds = levelBest;
     s.matchesReadBuffer = true;
 }

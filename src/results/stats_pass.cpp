@@ -79,10 +79,11 @@ void DecodeAndSumScoreWindow(LoadedScores& scores, const StatsBasis& basis, Leve
 {
     // The table lets go of the numbering it shares with the best times, which the decode then
     // renumbers in place.
-    stats.BeginRefill();
     // Sums of at most this many runs of these points cannot leave int; only absurd multipliers need
     // the saturating sums.
     const std::int64_t records = scores.readBuffer.size() / kScoreRecordSize;
+    // Each record numbers at most one pupil and level.
+    stats.BeginRefill(static_cast<std::size_t>(records));
     std::int64_t largest = 0;
     for (int level = 1; level <= 100; ++level) {
         for (const int points : basis.rules[static_cast<std::size_t>(level)].rowPoints)

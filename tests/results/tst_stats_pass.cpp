@@ -7,6 +7,7 @@
 
 #include "results/judgement.h"
 #include "results/level_stats.h"
+#include "results/pupil_level_index.h"
 
 #include <QFile>
 #include <QTest>
@@ -264,6 +265,37 @@ private slots:
             QVERIFY2(s.ok(), qPrintable(s.error()));
             const QString differences = Differences(f->app, Reference(f->app, bytes));
             QVERIFY2(differences.isEmpty(), qPrintable(u"file %1: "_s.arg(round) + differences.left(2000)));
+        }
+    }
+
+    // The numbering behind the best times and the statistics only starts a new generation when it
+    // is cleared; over many more clears than it has generations, no pass sees a key of another.
+    void numberingForgetsEveryEarlierPass()
+    {
+        PupilLevelIndex index;
+        QCOMPARE(index.Insert(4321, 7), 0);
+        for (int pass = 1; pass <= 700; ++pass) {
+            index.Clear();
+            QCOMPARE(index.Size(), 0);
+            QCOMPARE(index.Find(4321, 7), PupilLevelIndex::kNone);
+            const int pupil = pass % 9999;
+            const int level = pass % 101;
+            QCOMPARE(index.Find(pupil, level), PupilLevelIndex::kNone);
+            QCOMPARE(index.Insert(pupil, level), 0);
+            QCOMPARE(index.Insert(9999, 100), pass % 101 == 100 && pupil == 9999 ? 0 : 1);
+            QCOMPARE(index.Insert(pupil, level), 0);
+            QCOMPARE(index.Find(pupil, level), 0);
+            QCOMPARE(index.KeyOf(0), level * 10000 + pupil);
+            if (pass == 300) {
+                // A copy numbers the same keys the same way, and is cleared on its own.
+                PupilLevelIndex copy = index;
+                QCOMPARE(copy.Size(), index.Size());
+                QCOMPARE(copy.Find(pupil, level), 0);
+                QCOMPARE(copy.Find(9999, 100), 1);
+                copy.Clear();
+                QCOMPARE(copy.Find(pupil, level), PupilLevelIndex::kNone);
+                QCOMPARE(index.Find(9999, 100), 1);
+            }
         }
     }
 
