@@ -1,14 +1,15 @@
 // The statistics recomputation (load of the score file plus the per-pupil, per-level sums) beside the
 // bare read and decode of the same records, on score files in the page cache: as the hub meets it
-// between runs (the file unchanged since the last load) and afresh (every pass decodes and sums). Each figure is also
-// given as x_plain: its mean time over a plain pread of the bytes the load reads, the most recent
-// 20000 records (BM_PlainRead).
+// between runs (the file unchanged since the last load) and afresh (every pass decodes and sums).
+// Each figure prints, beside its median, the floor measured in the same run (floor_ms: a plain
+// pread of the bytes the load reads, the most recent 20000 records) and the ratio (x_floor).
 // The first argument is the spread of the records, the second the number of records in the file:
 //   spread 0: 500 pupils x 2 levels (a school's real spread)
 //   spread 1: 9999 pupils x 100 levels (every record on its own entry, nearly)
 // Both spreads run on a file of 20000 records; spread 0 runs again on files of 40000 and 200000
 // records, where the load window keeps every figure but the plain read of the whole file
 // (BM_PlainReadWholeFile) flat.
+#include "bench_floor.h"
 #include "bench_installation.h"
 
 #include "common/date_serial.h"
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -74,15 +74,6 @@ Fixture& FixtureFor(const benchmark::State& state)
     return f;
 }
 
-// Processor time of this thread, in microseconds: the ratios below stay meaningful on a machine that
-// is busy with other work, where wall-clock figures swing by several times.
-double ThreadMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 // Where the load's window starts in the file at fd, and its length in bytes: the most recent
 // kLoadWindow records.
 std::pair<off_t, std::size_t> WindowOf(int fd)
@@ -94,9 +85,8 @@ std::pair<off_t, std::size_t> WindowOf(int fd)
 }
 
 // The floor every figure here is measured against: the load's window of the file in one pread into
-// a buffer, from the page cache, with no decode. Median of many reads, in microseconds of processor
-// time.
-double PlainReadMicros(const QString& path)
+// a buffer, from the page cache, with no decode. Median of many reads, in milliseconds.
+double PlainReadMilliseconds(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY);
@@ -104,34 +94,28 @@ double PlainReadMicros(const QString& path)
         return 0.0;
     const auto [offset, size] = WindowOf(fd);
     std::vector<char> buffer(size);
-    std::vector<double> times;
-    for (int k = 0; k < 301; ++k) {
-        const double start = ThreadMicros();
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
-        benchmark::DoNotOptimize(got);
-        benchmark::ClobberMemory();
-        times.push_back(ThreadMicros() - start);
-    }
+    const double ms = MedianMilliseconds(
+        [&] {
+            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+            benchmark::DoNotOptimize(got);
+            benchmark::ClobberMemory();
+        },
+        301);
     ::close(fd);
-    std::nth_element(times.begin(), times.begin() + 150, times.end());
-    return times[150];
+    return ms;
 }
 
-// Runs body once per iteration and reports its mean processor time as a multiple of the plain read.
+// Runs body once per iteration (it returns false after reporting a failure) and prints its median
+// beside the plain read of the same file, measured in this run.
 template <class Body>
 void MeasureAgainstPlainRead(benchmark::State& state, const QString& path, Body&& body)
 {
-    std::int64_t iterations = 0;
-    const double start = ThreadMicros();
-    for (auto _ : state) {
-        if (!body())
-            break;
-        ++iterations;
-    }
-    const double mean = (ThreadMicros() - start) / static_cast<double>(std::max<std::int64_t>(iterations, 1));
-    const double plain = PlainReadMicros(path);
-    state.counters["plain_us"] = plain;
-    state.counters["x_plain"] = plain > 0.0 ? mean / plain : 0.0;
+    const double floorMs = PlainReadMilliseconds(path);
+    bool ok = true;
+    RunAgainstFloor(state, floorMs, [&] {
+        if (ok)
+            ok = body();
+    });
 }
 
 // One pread of `size` bytes from `offset` per iteration.

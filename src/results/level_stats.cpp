@@ -1,7 +1,6 @@
 #include "results/level_stats.h"
 
 #include <algorithm>
-#include <cstring>
 
 const PupilLevelStats LevelStatsTable::kZero{};
 
@@ -19,7 +18,7 @@ PupilLevelStats& LevelStatsTable::NewEntry(std::int32_t entry)
     // The index numbers entries densely, so a new one is always the next.
     assert(entry == count_);
     count_ = entry + 1;
-    EnsureBlocks(count_);
+    EnsureBlocks(count_ - base_);
     PupilLevelStats* e = EntryAt(entry);
     *e = PupilLevelStats{};
     return *e;
@@ -27,13 +26,14 @@ PupilLevelStats& LevelStatsTable::NewEntry(std::int32_t entry)
 
 std::size_t LevelStatsTable::HeldBytes() const
 {
-    return (numbering_ ? numbering_->HeldBytes() : 0) + extra_.HeldBytes() + blocks_.size() * static_cast<std::size_t>(kBlockSize) * sizeof(PupilLevelStats);
+    return (numbering_ ? numbering_->HeldBytes() : 0) + extra_.HeldBytes()
+        + (numberedRoom_ + blocks_.size() * static_cast<std::size_t>(kBlockSize)) * sizeof(PupilLevelStats);
 }
 
 void LevelStatsTable::ReleaseSpareBlocks()
 {
     // Blocks beyond what the last pass used (plus one spare) are given back.
-    const std::size_t usedBlocks = (static_cast<std::size_t>(count_) + kBlockSize - 1) / kBlockSize;
+    const std::size_t usedBlocks = (static_cast<std::size_t>(count_ - base_) + kBlockSize - 1) / kBlockSize;
     if (blocks_.size() > usedBlocks + 1) {
         blocks_.resize(usedBlocks + 1);
         blockStarts_.resize(usedBlocks + 1);
@@ -49,17 +49,20 @@ void LevelStatsTable::Clear()
     count_ = 0;
 }
 
-void LevelStatsTable::ResetTo(std::shared_ptr<const PupilLevelIndex> numbering)
+void LevelStatsTable::BeginRefill(std::size_t entries)
 {
-    ReleaseSpareBlocks();
-    extra_.Clear();
-    numbering_ = std::move(numbering);
-    base_ = numbering_->Size();
-    count_ = base_;
-    EnsureBlocks(count_);
-    for (std::size_t b = 0, left = static_cast<std::size_t>(count_); left > 0; ++b) {
-        const std::size_t n = std::min<std::size_t>(left, kBlockSize);
-        std::memset(static_cast<void*>(blockStarts_[b]), 0, n * sizeof(PupilLevelStats));
-        left -= n;
+    Clear();
+    // Room for the pass, made without writing it (the pass writes each entry as it adds it); far
+    // more room than asked for is given back.
+    if (numberedRoom_ < entries || numberedRoom_ > 4 * std::max<std::size_t>(entries, 4096)) {
+        numbered_ = std::make_unique_for_overwrite<PupilLevelStats[]>(entries);
+        numberedRoom_ = entries;
     }
+}
+
+void LevelStatsTable::EndRefill(std::shared_ptr<const PupilLevelIndex> numbering)
+{
+    assert(numbering && numbering->Size() == count_);
+    numbering_ = std::move(numbering);
+    base_ = count_;
 }

@@ -1,34 +1,42 @@
 #include "results/pupil_level_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-PupilLevelIndex::PupilLevelIndex() : slots_(kMinSlots, Slot{kEmpty, 0}), shift_(32 - std::countr_zero(kMinSlots)) {}
+static_assert(PupilLevelIndex::kLevels * PupilLevelIndex::kPupils < (1 << 24), "every key fits an entry");
 
-std::size_t PupilLevelIndex::Grow(std::int32_t key)
+std::uint32_t* PupilLevelIndex::AddLevel(int level)
 {
-    std::vector<Slot> old(slots_.size() * 2, Slot{kEmpty, 0});
-    slots_.swap(old);
-    shift_ = 32 - std::countr_zero(slots_.size());
-    for (const Slot& s : old) {
-        if (s.key != kEmpty)
-            slots_[Probe(s.key)] = s;
-    }
-    return Probe(key + 1);
+    auto& pupilSlots = levels_[static_cast<std::size_t>(level)];
+    pupilSlots = std::make_unique<std::uint32_t[]>(kPupils);   // zero: generation 0, never current
+    ++directories_;
+    return pupilSlots.get();
+}
+
+PupilLevelIndex& PupilLevelIndex::operator=(const PupilLevelIndex& other)
+{
+    if (this == &other)
+        return *this;
+    Clear();
+    // The keys are replayed rather than the directories copied: a copy costs the keys it holds.
+    keys_.reserve(other.keys_.size());
+    for (const std::int32_t key : other.keys_)
+        Insert(key);
+    return *this;
 }
 
 void PupilLevelIndex::Clear()
 {
-    // An index grown once by a pass that touched every entry shrinks back, so that one such pass
-    // does not make every later clear expensive.
-    const std::size_t wanted = std::max(kMinSlots, std::bit_ceil(keys_.size() * 2));
-    if (slots_.size() > 4 * wanted) {
-        slots_.resize(wanted);
-        slots_.shrink_to_fit();
-        shift_ = 32 - std::countr_zero(slots_.size());
+    // Every slot written so far belongs to an older generation now. Once in 255 clears the
+    // generations run out and the directories are zeroed for real.
+    if (++generation_ > kLastGeneration) {
+        for (auto& pupilSlots : levels_) {
+            if (pupilSlots)
+                std::memset(pupilSlots.get(), 0, kPupils * sizeof(std::uint32_t));
+        }
+        generation_ = 1;
     }
-    std::memset(static_cast<void*>(slots_.data()), 0, slots_.size() * sizeof(Slot));
+    // A pass that once numbered far more keys than the present ones does not keep its storage.
     if (keys_.capacity() > 4 * std::max<std::size_t>(keys_.size(), 1024)) {
         keys_.clear();
         keys_.shrink_to_fit();

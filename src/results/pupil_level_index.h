@@ -1,88 +1,104 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Numbers the keys (level * 10000 + pupil) met since the last Clear as entries 0, 1, 2, ... in the
-// order of their first use, through a small open-addressing index.
+// order of their first use.
 //
 // The score file load numbers every record's pupil and level once; the best times keep one value a
 // entry and the statistics adopt the same numbering, so each record is looked up once per load
-// instead of once per table.
+// instead of once per table. The look-up is a plain array access: each level that holds a key has a
+// directory of all 10000 pupils (40 kB), made on the level's first key and kept. A slot holds the
+// entry together with the pass (generation) that wrote it, so a clear only starts a new generation
+// and the load that follows costs what it reads, not the size of the directories.
 class PupilLevelIndex {
 public:
     static constexpr std::int32_t kNone = -1;
+    static constexpr int kPupils = 10000;   // pupil numbers 0..9999
+    static constexpr int kLevels = 101;     // level numbers 0..100
 
-    PupilLevelIndex();
+    PupilLevelIndex() = default;
+    PupilLevelIndex(const PupilLevelIndex& other) { *this = other; }
+    PupilLevelIndex& operator=(const PupilLevelIndex& other);
+    PupilLevelIndex(PupilLevelIndex&&) noexcept = default;
+    PupilLevelIndex& operator=(PupilLevelIndex&&) noexcept = default;
 
-    // The entry of key, or kNone.
-    std::int32_t Find(std::int32_t key) const
+    // The entry of pupil on level (both in range), or kNone.
+    std::int32_t Find(int pupil, int level) const
     {
-        const Slot s = slots_[Probe(key + 1)];
-        return s.key == key + 1 ? s.entry : kNone;
+        const std::uint32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
+        return pupilSlots ? EntryIn(pupilSlots[pupil]) : kNone;
     }
-    // The entry of key, a new one numbered Size() when it was not there.
-    std::int32_t Insert(std::int32_t key)
+    std::int32_t Find(std::int32_t key) const { return Find(key % kPupils, key / kPupils); }
+    // The entry of pupil on level (both in range), a new one numbered Size() when it was not there.
+    std::int32_t Insert(int pupil, int level)
     {
-        const std::size_t i = Probe(key + 1);
-        const Slot s = slots_[i];
-        if (s.key == key + 1)
-            return s.entry;
-        return Add(i, key);
+        std::uint32_t& slot = SlotOf(pupil, level);
+        if (!Holds(slot))
+            slot = AddKey(level * kPupils + pupil);
+        return EntryOf(slot);
     }
-    // Where the search for key starts, for a caller that knows its next keys ahead and fetches
-    // their slots into the cache (__builtin_prefetch there: GCC drops a prefetch wrapped in a
-    // function that returns nothing).
-    const void* SlotAddress(std::int32_t key) const { return slots_.data() + Home(key + 1); }
+    std::int32_t Insert(std::int32_t key) { return Insert(key % kPupils, key / kPupils); }
+    // The same in two steps, for a caller with more to do for a new key: the slot of pupil on level
+    // (both in range); whether it holds an entry; numbering a new key (AddKey's answer goes into the
+    // slot); and the entry a slot holds.
+    std::uint32_t& SlotOf(int pupil, int level)
+    {
+        std::uint32_t* pupilSlots = levels_[static_cast<std::size_t>(level)].get();
+        if (!pupilSlots) [[unlikely]]
+            pupilSlots = AddLevel(level);
+        return pupilSlots[pupil];
+    }
+    bool Holds(std::uint32_t slot) const { return (slot >> kEntryBits) == generation_; }
+    std::uint32_t AddKey(std::int32_t key)
+    {
+        const auto entry = static_cast<std::uint32_t>(keys_.size());
+        keys_.push_back(key);
+        return generation_ << kEntryBits | entry;
+    }
+    static std::int32_t EntryOf(std::uint32_t slot) { return static_cast<std::int32_t>(slot & kEntryMask); }
+    // Room for `keys` keys without a reallocation in between.
+    void Reserve(std::size_t keys) { keys_.reserve(keys); }
+    // Where the look-up of pupil on level reads, for a caller that knows its next keys ahead and
+    // fetches their slots into the cache (__builtin_prefetch there: GCC drops a prefetch wrapped in
+    // a function that returns nothing). Any pupil and level are taken, also those of a damaged
+    // record; without a directory for the level the answer is null, which a prefetch ignores.
+    const void* SlotAddress(int pupil, int level) const
+    {
+        const std::uint32_t* pupilSlots = levels_[static_cast<unsigned>(level) % kDirectories].get();
+        const unsigned p = static_cast<unsigned>(pupil) < static_cast<unsigned>(kPupils) ? static_cast<unsigned>(pupil) : 0u;
+        return pupilSlots ? pupilSlots + p : nullptr;
+    }
     int Size() const { return static_cast<int>(keys_.size()); }
     std::int32_t KeyOf(std::int32_t entry) const { return keys_[static_cast<std::size_t>(entry)]; }
-    // No entries; the storage is kept (an index that grew far beyond its last use shrinks back).
+    // No entries; the directories are kept for the next pass.
     void Clear();
     std::size_t HeldBytes() const
     {
-        return slots_.capacity() * sizeof(Slot) + keys_.capacity() * sizeof(std::int32_t);
+        return directories_ * kPupils * sizeof(std::uint32_t) + keys_.capacity() * sizeof(std::int32_t);
     }
 
 private:
-    struct Slot {
-        std::int32_t key;     // key + 1, or kEmpty
-        std::int32_t entry;
-    };
-    static constexpr std::int32_t kEmpty = 0;   // so that an index of zero bytes is empty
-    static constexpr std::size_t kMinSlots = 1024;
+    // A slot: the generation in the top 8 bits, the entry below. A new directory is all zero, and
+    // generation 0 is never current.
+    static constexpr int kEntryBits = 24;
+    static constexpr std::uint32_t kEntryMask = (1u << kEntryBits) - 1;
+    static constexpr std::uint32_t kLastGeneration = 255;
 
-    // The first slot tried for stored key.
-    std::size_t Home(std::int32_t stored) const
+    std::int32_t EntryIn(std::uint32_t slot) const
     {
-        // Fibonacci hashing: the top bits of the product spread runs of neighbouring keys (a level's
-        // pupils) evenly over the slots, so that probes rarely go past the first.
-        return (static_cast<std::uint32_t>(stored) * 2654435769u) >> shift_;
+        return (slot >> kEntryBits) == generation_ ? static_cast<std::int32_t>(slot & kEntryMask) : kNone;
     }
-    // The slot holding stored key, or the empty slot where it would go.
-    std::size_t Probe(std::int32_t stored) const
-    {
-        const Slot* index = slots_.data();
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = Home(stored);
-        while (index[i].key != kEmpty && index[i].key != stored)
-            i = (i + 1) & mask;
-        return i;
-    }
-    std::int32_t Add(std::size_t slot, std::int32_t key)
-    {
-        // Linear probing stays short while the index is at most half full; the load inserts far
-        // more often than it finds, and an insert walks the whole run of full slots.
-        if ((keys_.size() + 1) * 2 > slots_.size())
-            slot = Grow(key);
-        const auto entry = static_cast<std::int32_t>(keys_.size());
-        keys_.push_back(key);
-        slots_[slot] = Slot{key + 1, entry};
-        return entry;
-    }
-    // Doubles the slots; returns the slot where key now goes.
-    std::size_t Grow(std::int32_t key);
+    std::uint32_t* AddLevel(int level);
 
-    std::vector<Slot> slots_;   // size a power of two, at most half full
-    int shift_ = 32 - 10;       // 32 - log2 of the number of slots
+    // Levels from kLevels on never get a directory; a power of two, so that SlotAddress needs no
+    // branch.
+    static constexpr unsigned kDirectories = 128;
+    std::array<std::unique_ptr<std::uint32_t[]>, kDirectories> levels_{};
+    std::size_t directories_ = 0;
+    std::uint32_t generation_ = 1;
     std::vector<std::int32_t> keys_;   // key of each entry
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "results/judgement.h"
 #include "results/store/score_store.h"
 
 #include <array>
@@ -12,6 +13,23 @@ struct LevelRule {
     double overuseFrom = 0.0;
     std::array<int, 6> rowPoints{};   // points of each row of the points table
 };
+
+// The row of the points table (0 to 5, first match wins) for a time against a target; `firstRow` is
+// the outcome of the first row's test, which the statistics and the results screen word differently.
+inline int PointsTableRow(std::int64_t t, std::int64_t target, bool firstRow)
+{
+    // The rows are tested from the last to the first, each later test overriding, so that the
+    // statistics over randomly spread times run without a mispredicted branch per record. The first
+    // test that holds in the order no result, first row, 1, 2, 3, 4 decides, as in the table.
+    int row = 5;
+    row = t < 10 * target ? 4 : row;
+    row = t < 5 * target ? 3 : row;
+    row = t < 2 * target ? 2 : row;
+    row = t <= target ? 1 : row;
+    row = firstRow ? 0 : row;
+    row = t >= kNoResultSeconds ? 5 : row;
+    return row;
+}
 
 // Everything the statistics are worked out from besides the records: the load they came from, the
 // day, and each level's rule.

@@ -29,6 +29,11 @@ Status AppendOrSpoolScoreRecord(AppState& app, bool& spooled);
 // Rebuilds app.scores from the file (the most recent 20000 records) with the best times. A missing
 // file loads as empty and is not created.
 Status LoadScoreRecords(AppState& app);
+// The reading half of LoadScoreRecords: the bytes it would decode into app.scores.readBuffer (a
+// leftover copy settled, this PC's waiting runs added) and the last record into the work buffer.
+// `fresh` says whether they differ from what the columns and best times hold; then the caller
+// decodes them (DecodeScoreWindow), and until it has, app.scores.matchesReadBuffer is false.
+Status ReadScoreWindow(AppState& app, bool& fresh);
 // The read-and-decode part of the load, without any statistics: the `window` most recent whole
 // records of the file at `path`, oldest first. A missing file reads as no records and a trailing
 // partial record is ignored. `lastRecord`, when given, receives the last record read in full (it is

@@ -6,6 +6,7 @@
 #include "results/store/score_file_io.h"
 #include "results/store/score_spool.h"
 #include "results/store/score_temp_restore.h"
+#include "results/store/score_window_pass.h"
 #include "startup/app_state.h"
 
 #include <QtEndian>
@@ -20,10 +21,6 @@
 using namespace scoreio;
 
 namespace {
-
-constexpr std::int32_t kNoTime = 99999;
-// The last day of the year 9999; a date beyond it only comes from a damaged record.
-constexpr double kLastSerial = 2958465.0;
 
 // The `window` most recent records of the file at `path` as bytes into `bytes`, whole records only
 // (the file may have been shortened by a delete on another PC since its length was taken). A
@@ -78,8 +75,9 @@ Result<std::vector<ScoreRecordFields>> ReadRecentScoreRecords(const QString& pat
     return rows;
 }
 
-Status LoadScoreRecords(AppState& app)
+Status ReadScoreWindow(AppState& app, bool& fresh)
 {
+    fresh = false;
     const ScorePaths p = PathsOf(app);
     TellAfterwards notice{app};
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
@@ -97,72 +95,21 @@ Status LoadScoreRecords(AppState& app)
     if (s.matchesReadBuffer && !s.best.LoweredSinceClear() && s.spareBuffer == s.readBuffer)
         return {};
     s.readBuffer.swap(s.spareBuffer);
-    const QByteArray& bytes = s.readBuffer;
     s.matchesReadBuffer = false;
     ++s.decodedLoads;
+    fresh = true;
+    return {};
+}
 
-    // The records are decoded straight into the columns, and each record's pupil and level is
-    // looked up once: its entry carries the best time here and the statistics later.
-    s.best.Clear();
-    s.recDate.resize(records);
-    s.recPupil.resize(records);
-    s.recLevel.resize(records);
-    s.recSeconds.resize(records);
-    s.recEntry.resize(records);
-
-    size_t kept = 0;
-    double* dates = s.recDate.data();
-    std::int16_t* pupils = s.recPupil.data();
-    std::int16_t* levels = s.recLevel.data();
-    std::int32_t* times = s.recSeconds.data();
-    std::int32_t* entries = s.recEntry.data();
-    const char* at = bytes.constData();
-    // The index slot of a record a few ahead is fetched while this one is handled; a load over many
-    // pupils and levels otherwise waits on a cache miss a record.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < records; ++i, at += kScoreRecordSize) {
-        if (i + kAhead < records) {
-            const char* next = at + kAhead * kScoreRecordSize;
-            const int pupil = qFromLittleEndian<qint16>(next + 16);
-            const int level = qFromLittleEndian<qint16>(next + 18);
-            __builtin_prefetch(s.best.Index().SlotAddress(level * kMaxPupils + pupil));
-        }
-        const ScoreRecordFields r = DecodeScoreRecordFields(at);
-        // Only a damaged file holds these; they must not reach the tables.
-        if (!std::isfinite(r.playDate) || r.playDate > kLastSerial + 1.0)
-            continue;
-        if (r.level < 0 || r.level >= kMaxLevels || r.pupilNumber < 0 || r.pupilNumber >= kMaxPupils)
-            continue;
-        const std::int32_t entry = s.best.EntryOf(r.level * kMaxPupils + r.pupilNumber);
-        std::int32_t& b = s.best.SecondsOf(entry);
-        b = std::min(b, r.seconds);
-        if (r.playDate < 0.0 || r.pupilNumber == 0 || r.level < 1)
-            continue;
-        dates[kept] = r.playDate;
-        pupils[kept] = r.pupilNumber;
-        levels[kept] = r.level;
-        times[kept] = r.seconds;
-        entries[kept] = entry;
-        ++kept;
+Status LoadScoreRecords(AppState& app)
+{
+    bool fresh = false;
+    if (Status read = ReadScoreWindow(app, fresh); !read.ok())
+        return read;
+    if (fresh) {
+        scorewindow::NoSink none;
+        DecodeScoreWindow(app.scores, none);
     }
-    s.recDate.resize(kept);
-    s.recPupil.resize(kept);
-    s.recLevel.resize(kept);
-    s.recSeconds.resize(kept);
-    s.recEntry.resize(kept);
-    s.recordCount = static_cast<int>(kept);
-
-    // The best of each level over pupils 1..1000.
-    s.levelBestSeconds.fill(kNoTime);
-    const PupilLevelIndex& index = s.best.Index();
-    for (std::int32_t entry = 0; entry < index.Size(); ++entry) {
-        const std::int32_t key = index.KeyOf(entry);
-        const int level = key / kMaxPupils;
-        const int pupil = key % kMaxPupils;
-        if (level >= 1 && pupil >= 1 && pupil <= 1000)
-            s.levelBestSeconds[size_t(level)] = std::min(s.levelBestSeconds[size_t(level)], s.best.SecondsOf(entry));
-    }
-    s.matchesReadBuffer = true;
     return {};
 }
 

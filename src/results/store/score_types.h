@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@ constexpr int kMaxPupils = 10000;    // pupil numbers 0..9999
 constexpr int kMaxLevels = 101;      // level numbers 1..100; 0 unused
 constexpr int kLoadWindow = 20000;   // most recent records loaded for statistics
 constexpr int kScoreRecordSize = 44;
+static_assert(PupilLevelIndex::kPupils == kMaxPupils && PupilLevelIndex::kLevels == kMaxLevels);
 
 // One 44-byte record of the accumulated score file, as held in memory.
 struct ScoreRecord {
@@ -35,7 +37,7 @@ public:
     {
         if (pupil < 0 || pupil >= kMaxPupils || level < 0 || level >= kMaxLevels)
             return kNone;
-        const std::int32_t entry = index_->Find(level * kMaxPupils + pupil);
+        const std::int32_t entry = index_->Find(pupil, level);
         return entry == PupilLevelIndex::kNone ? kNone : seconds_[static_cast<std::size_t>(entry)];
     }
     // Takes `seconds` as the best time when it is below the present one; says whether it was.
@@ -43,22 +45,48 @@ public:
     {
         if (pupil < 0 || pupil >= kMaxPupils || level < 0 || level >= kMaxLevels)
             return false;
-        std::int32_t& best = SecondsOf(EntryOf(level * kMaxPupils + pupil));
+        // A pupil and level already held keeps its entry: the numbering, which the statistics may
+        // share, is copied only for a new one.
+        const std::int32_t held = index_->Find(pupil, level);
+        std::int32_t& best = SecondsOf(held != PupilLevelIndex::kNone ? held : EntryOf(pupil, level));
         if (seconds >= best)
             return false;
         best = seconds;
         lowered_ = true;
         return true;
     }
-    // For the load: the entry of key (level * kMaxPupils + pupil, in range), created as "none".
-    std::int32_t EntryOf(std::int32_t key)
+    // The entry of pupil on level (both in range), created as "none"; a new one is numbered
+    // Entries().
+    std::int32_t EntryOf(int pupil, int level)
     {
         if (index_.use_count() != 1)
             Unshare(true);
-        const std::int32_t entry = index_->Insert(key);
+        const std::int32_t entry = index_->Insert(pupil, level);
         if (static_cast<std::size_t>(entry) == seconds_.size())
             seconds_.push_back(kNone);
         return entry;
+    }
+    // For the decode of a load, right after Clear (so that the numbering is this table's own): the
+    // entry of pupil on level (both in range), created as "none" and handed to added(entry) when
+    // new; a new one is numbered Entries().
+    template <class Added>
+    std::int32_t LoadEntryOf(int pupil, int level, Added&& added)
+    {
+        assert(index_.use_count() == 1);
+        std::uint32_t& slot = index_->SlotOf(pupil, level);
+        // A new pupil and level is numbered out of line, which keeps the look-up of a known one short.
+        if (!index_->Holds(slot)) [[unlikely]] {
+            slot = AddForLoad(level * kMaxPupils + pupil);
+            added(PupilLevelIndex::EntryOf(slot));
+        }
+        return PupilLevelIndex::EntryOf(slot);
+    }
+    // Room for `entries` pupils and levels, so that a load numbering them does not reallocate.
+    void Reserve(std::size_t entries)
+    {
+        assert(index_.use_count() == 1);
+        index_->Reserve(entries);
+        seconds_.reserve(entries);
     }
     std::int32_t& SecondsOf(std::int32_t entry) { return seconds_[static_cast<std::size_t>(entry)]; }
     std::int32_t SecondsOf(std::int32_t entry) const { return seconds_[static_cast<std::size_t>(entry)]; }
@@ -83,6 +111,11 @@ public:
     std::size_t HeldBytes() const { return index_->HeldBytes() + seconds_.capacity() * sizeof(std::int32_t); }
 
 private:
+    [[gnu::noinline]] std::uint32_t AddForLoad(std::int32_t key)
+    {
+        seconds_.push_back(kNone);
+        return index_->AddKey(key);
+    }
     // Gives this table an index of its own (the present one is held elsewhere too), with the present
     // content or empty. The index given up is kept and reused once its other holder lets it go, so
     // that a table rebuilt again and again does not allocate each time.
@@ -115,8 +148,6 @@ struct LoadedScores {
     std::vector<std::int16_t> recPupil;
     std::vector<std::int16_t> recLevel;
     std::vector<std::int32_t> recSeconds;
-    // The entry of each record's pupil and level in best.Index(), for the statistics.
-    std::vector<std::int32_t> recEntry;
     // Best times of the records loaded (every record in range, also those the columns leave out).
     BestTimes best;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
