@@ -8,12 +8,13 @@
 #include "hub/level_chart.h"
 #include "hub/rankings.h"
 #include "hub/report_lines.h"
+#include "hub/hub_graph_panel_form.h"
 #include "hub/seisekitime1_form.h"
 #include "results/judgement.h"
 #include "selection/roster.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 
@@ -183,12 +184,12 @@ void BM_ChartThreePupilsForm(benchmark::State& state)
 {
     seisekitime1& form = Form().form;
     Click(form.findChild<QRadioButton*>(QStringLiteral("Option2(2)")));
-    form.Command17_Click();
-    auto* list2 = form.findChild<QListWidget*>(QStringLiteral("List2"));
+    form.Panel().Command17_Click();
+    auto* list2 = form.findChild<QListView*>(QStringLiteral("List2"));
     for (int k = 16; k < 19; ++k)
-        list2->item(k)->setSelected(true);
+        list2->selectionModel()->select(list2->model()->index(k, 0), QItemSelectionModel::Select);
     for (auto _ : state) {
-        form.Command24_Click(0);
+        form.Panel().Command24_Click(0);
         QApplication::processEvents();
     }
 }

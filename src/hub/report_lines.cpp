@@ -54,7 +54,7 @@ QString Name5(const QString& name)
 
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel)
 {
-    return RankingLineMaker(app).Line(row, kind, panel);
+    return RankingLineWithName(row, kind, panel, Name5(PupilName(app, row.pupil)));
 }
 
 const QString& Name5Cache::Of(int pupil)
@@ -73,6 +73,11 @@ const QString& Name5Cache::Of(int pupil)
 
 QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool panel)
 {
+    return RankingLineWithName(row, kind, panel, NameField(row.pupil));
+}
+
+QString RankingLineWithName(const RankingRow& row, RankingKind kind, bool panel, const QString& name5)
+{
     static const QString viewerMark = QStringLiteral("●");
     static const QString failure = QStringLiteral("*失敗*");
     static const QString noTime = QStringLiteral("------");
@@ -90,7 +95,7 @@ QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool pan
     else
         line += QString::number(row.rank);
     line += row.viewer ? viewerMark : GradeMark(row.grade);
-    line += NameField(row.pupil);
+    line += name5;
     if (kind != RankingKind::Time) {
         pad(QString::number(row.todayPoints), 3);
         line += QLatin1Char('/');

@@ -30,6 +30,8 @@ private:
 // One ranking line. `panel` is the larger list of the graph panel, which writes "---" for a pupil
 // without a record.
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel = false);
+// The same with the name field given (Name5 of the pupil's name).
+QString RankingLineWithName(const RankingRow& row, RankingKind kind, bool panel, const QString& name5);
 
 // The same lines for a whole pass over the levels: each pupil's name field is made once.
 class RankingLineMaker {
