@@ -21,13 +21,14 @@ HubWaitOverlay::HubWaitOverlay(QWidget* form) : form_(form)
 
 void HubWaitOverlay::Show()
 {
+    const bool shown = Picture2->isVisible() && ProgressBar2->isVisible();
     // Across the whole form, at the height the layout gave it.
     Picture2->setGeometry(0, 0, form_->width(), Picture2->height());
     Picture2->raise();
     Picture2->show();
     ProgressBar2->show();
-    // Painted at once: the work that follows keeps the event loop busy.
-    if (form_->isVisible())
+    // Painted at once, unless it stands already: the work that follows keeps the event loop busy.
+    if (form_->isVisible() && !shown)
         Picture2->repaint();
 }
 
@@ -63,8 +64,15 @@ void HubWaitOverlay::StartProgress(int maximum)
 
 void HubWaitOverlay::Progress(int value, bool always)
 {
-    if (!always && sinceShown_.isValid() && sinceShown_.elapsed() < 100)
-        return;
-    ProgressBar2->setValue(value);
-    sinceShown_.start();
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= 100) {
+        // The bar paints itself at once: a slow pass shows that it moves on.
+        ProgressBar2->setValue(value);
+        sinceShown_.start();
+    } else if (always) {
+        // The value counts, and is painted with the next look at the screen.
+        ProgressBar2->setUpdatesEnabled(false);
+        ProgressBar2->setValue(value);
+        ProgressBar2->setUpdatesEnabled(true);
+        ProgressBar2->update();
+    }
 }

@@ -21,9 +21,10 @@ public:
     void Place(int height);
     // A new run of the bar from 0 to `maximum`.
     void StartProgress(int maximum);
-    // Sets the bar when a tenth of a second has passed since it was last set, or when `always`: the
-    // bar repaints itself on every new value, which would cost a quick pass more than its work,
-    // while a slow one (a very long roster) still sees it move.
+    // Sets the bar, painted at once when a tenth of a second has passed since it was last painted;
+    // otherwise only when `always`, and painted with the next look at the screen. The bar repaints
+    // itself on every new value, which would cost a quick pass more than its work, while a slow one
+    // (a very long roster) still sees it move.
     void Progress(int value, bool always = false);
     QProgressBar* Bar() const { return ProgressBar2; }
 

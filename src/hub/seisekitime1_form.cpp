@@ -320,12 +320,16 @@ void seisekitime1::resizeEvent(QResizeEvent* event)
 
 void seisekitime1::PlaceColumns()
 {
-    // Columns scrolled away to the left are parked beyond the right edge of the column area.
+    // Columns scrolled away to the left are parked beyond the right edge of the column area. Those
+    // out of view are hidden as well: a hundred columns of controls that nobody sees would each be
+    // laid out, shown and walked through on every paint of the page.
     const int left = 0;
     const int park = kHubAreaWidth + columnWidth_;
     for (int i = 1; i <= levels_; ++i) {
         const int x = ColumnLeft(i, firstVisibleColumn, left, columnWidth_, park);
-        Picture15[static_cast<size_t>(i)]->move(Tw(x), 0);
+        QFrame* column = Picture15[static_cast<size_t>(i)];
+        column->move(Tw(x), 0);
+        column->setVisible(i >= firstVisibleColumn && i < firstVisibleColumn + kHubVisibleColumns);
     }
 }
 
