@@ -138,6 +138,8 @@ void HubGraphPanel::PrepareForOwnTimes()
         rows.push_back({p.entry.number, p.gradeLabel, p.entry.name});
     });
     pupils_->SetRows(ReportRows::Pupils(std::move(rows)));
+    // A list filled again opens at its top, wherever the one before it had been scrolled to.
+    List2->scrollToTop();
     if (!loaded.ok() && app_.shell)
         app_.shell->ShowMessage(QStringLiteral("注意"), loaded.error(), MessageIcon::Warning);
     List3->clear();
