@@ -6,6 +6,7 @@
 #include "hub/hub_mistakes_gui.h"
 #include "hub/hub_reach_gui.h"
 #include "hub/hub_reports_form.h"
+#include "hub/hub_side_panels_form.h"
 #include "hub/hub_teacher.h"
 #include "hub/hub_wait_overlay_gui.h"
 #include "hub/hub_widgets_gui.h"
@@ -62,7 +63,7 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     PlaceFixedPanels();
     BuildLevelColumns();
     overlay_->Raise();
-    Picture4->raise();
+    overview_->Raise();
     AttachMistakeAdditions(this, app_, navigator_);
     AttachPrintButtons(this, app_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
@@ -99,10 +100,6 @@ void seisekitime1::BuildFixedControls()
     Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
     Place(Command1, 13560, 60, 1560, 720);
     connect(Command1, &QPushButton::clicked, this, &seisekitime1::Command1_Click);
-    Command8 = MakeButton(Picture3, QStringLiteral("Command8"), QStringLiteral("データ処理"), 9);
-    Place(Command8, 12600, 60, 900, 360);
-    Command8->hide();
-    connect(Command8, &QPushButton::clicked, this, &seisekitime1::Command8_Click);
 
     panel_ = new HubGraphPanel(app_, Picture3, levels_,
                                {[this] { return reports_->RankingMode(); }, [this] { return reports_->PointsOrder(); },
@@ -124,10 +121,6 @@ void seisekitime1::BuildFixedControls()
         Place(l, 6000 + 2400 * i, 1500, 2280, 330);
     }
 
-    QPushButton* Command33 = MakeButton(Picture3, QStringLiteral("Command33"), QStringLiteral("一覧"), 10);
-    Place(Command33, 13560, 1440, 1560, 390);
-    connect(Command33, &QPushButton::clicked, this, &seisekitime1::Command33_Click);
-
     columnArea_ = new QWidget(Picture3);
     columnArea_->setObjectName(QStringLiteral("ColumnArea"));
 
@@ -136,53 +129,9 @@ void seisekitime1::BuildFixedControls()
     HScroll1->setFocusPolicy(Qt::NoFocus);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
 
-    // The level overview lies over the columns when asked for.
-    Picture4 = new QFrame(Picture3);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    Picture4->setFrameShape(QFrame::Box);
-    Place(Picture4, kAreaLeft, kAreaTop, kHubAreaWidth, kAreaHeight);
-    SetBackground(Picture4, kHubLightGrey);
-    QLabel* Label21 = MakeLabel(Picture4, QStringLiteral("Label21"), 12, Qt::AlignLeft | Qt::AlignVCenter);
-    Label21->setText(QStringLiteral("ダブルクリックでスタートします"));
-    Place(Label21, 240, 60, 7200, 420);
-    QPushButton* Command32 = MakeButton(Picture4, QStringLiteral("Command32"), QStringLiteral("詳細へ戻る"), 10);
-    Place(Command32, kHubAreaWidth - 2040, 60, 1800, 420);
-    connect(Command32, &QPushButton::clicked, this, &seisekitime1::Command32_Click);
-    List6 = new QListWidget(Picture4);
-    List6->setObjectName(QStringLiteral("List6"));
-    List6->setFont(GothicFont(12));
-    List6->setUniformItemSizes(true);
-    Place(List6, 240, 540, kHubAreaWidth - 480, kAreaHeight - 660);
-    connect(List6, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List6_DblClick(); });
-    Picture4->hide();
-
-    // The teacher panel.
-    Picture7 = new QFrame(Picture3);
-    Picture7->setObjectName(QStringLiteral("Picture7"));
-    Picture7->setFrameShape(QFrame::Box);
-    SetBackground(Picture7, kHubLightGrey);
-    Place(Picture7, 3840, 2400, 7680, 4200);
-    Text2 = new QLineEdit(Picture7);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(GothicFont(11));
-    Place(Text2, 240, 240, 7200, 420);
-    const QStringList toolCaptions = {QStringLiteral("データ変更"), QStringLiteral("合格タイムデータ変更")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = MakeButton(Picture7, Indexed("Command10", i), toolCaptions[i], 11);
-        Place(b, 240, 900 + 720 * i, 3600, 600);
-        connect(b, &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
-    }
-    QPushButton* Command15 = MakeButton(Picture7, QStringLiteral("Command15"), QStringLiteral("ステップ.datの初期化"), 11);
-    Place(Command15, 240, 2340, 3600, 600);
-    connect(Command15, &QPushButton::clicked, this, &seisekitime1::Command15_Click);
-    QPushButton* Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
-    Place(Command12, 5040, 3360, 2400, 600);
-    connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
-    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 9, Qt::AlignLeft | Qt::AlignTop);
-    DataFolderWarning->setWordWrap(true);
-    // Right of the tool buttons, above "戻る": the left column is full down to the panel's foot.
-    Place(DataFolderWarning, 4080, 900, 3360, 2340);
-    Picture7->hide();
+    // The level overview and the teacher panel lie over the columns when asked for.
+    overview_ = new HubLevelOverview(app_, Picture3, [this](int level) { Command4_Click(level); });
+    teacher_ = new HubTeacherPanel(app_, navigator_, Picture3);
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.
     WebBrowser2 = new PageViewer(this);
@@ -341,7 +290,7 @@ void seisekitime1::FormActivate()
 void seisekitime1::RefreshHub()
 {
     // 1. Teacher buttons.
-    Command8->setVisible(ShowsTeacherDataButton(app_.pupilName));
+    teacher_->SetButtonVisible(ShowsTeacherDataButton(app_.pupilName));
     panel_->SetPrintButtonVisible(ShowsPrintButton(app_.pupilName));
     // 2. Minutes since the name was chosen.
     Label17->setText(MinutesSinceLoginText(app_));
@@ -426,7 +375,7 @@ void seisekitime1::Command4_Click(int index)
     if (index < 1 || index > levels_ || starting_)
         return;
     const size_t k = static_cast<size_t>(index);
-    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+    if (teacher_->IsOpen() || !Command4[k]->isEnabled())
         return;
     // Disarmed before the pending events run, so that a second key press queued behind this one
     // cannot start another run.
@@ -444,19 +393,12 @@ void seisekitime1::Label3_Click(int index)
     if (index < 1 || index > levels_ || starting_)
         return;
     const size_t k = static_cast<size_t>(index);
-    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+    if (teacher_->IsOpen() || !Command4[k]->isEnabled())
         return;
     keysArmed = 0;
     app_.currentLevel = index;
     navigator_.StartDrillRun();
     navigator_.UnloadHub();
-}
-
-void seisekitime1::List6_DblClick()
-{
-    const int row = List6->currentRow();
-    if (row >= 0)
-        Command4_Click(row + 1);
 }
 
 bool seisekitime1::Form_KeyPress(const QString& typed)
@@ -513,44 +455,6 @@ void seisekitime1::Command1_Click()
     navigator_.ShowNameSelection();
 }
 
-void seisekitime1::Command8_Click()
-{
-    Picture7->raise();
-    Picture7->show();
-    const QString writeProblem = DataFolderWriteProblemText(app_);
-    DataFolderWarning->setText(writeProblem);
-    DataFolderWarning->setVisible(!writeProblem.isEmpty());
-    const Result<QString> item = CommonDataFifthItem(app_);
-    if (item.ok()) {
-        Text2->setText(item.value());
-    } else {
-        Text2->clear();
-        if (app_.shell)
-            app_.shell->ShowMessage(QStringLiteral("注意"), item.error(), MessageIcon::Warning);
-    }
-}
-
-void seisekitime1::Command10_Click(int index)
-{
-    if (index == 0)
-        navigator_.ShowRecordsManager();
-    else
-        navigator_.ShowCriteriaEditor();
-    navigator_.UnloadHub();
-}
-
-void seisekitime1::Command12_Click()
-{
-    Picture7->hide();
-}
-
-void seisekitime1::Command15_Click()
-{
-    const Status written = WriteBlankStepFile(app_);
-    if (!written.ok() && app_.shell)
-        app_.shell->ShowMessage(QStringLiteral("注意"), written.error(), MessageIcon::Warning);
-}
-
 void seisekitime1::Command30_Click(int index)
 {
     if (index < 1 || index > levels_)
@@ -562,18 +466,6 @@ void seisekitime1::Command30_Click(int index)
     navigator_.ShowExplanation(this);
 }
 
-void seisekitime1::Command32_Click()
-{
-    Picture4->hide();
-}
-
-void seisekitime1::Command33_Click()
-{
-    List6->clear();
-    List6->addItems(LevelOverviewLines(app_));
-    Picture4->raise();
-    Picture4->show();
-}
 
 void seisekitime1::ShowWaitOverlay()
 {

@@ -6,12 +6,13 @@
 #include <vector>
 
 class HubGraphPanel;
+class HubLevelOverview;
 class HubReports;
+class HubTeacherPanel;
 class HubWaitOverlay;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollBar;
 class PageViewer;
@@ -19,9 +20,9 @@ struct AppState;
 
 // The student hub: the pupil's own page with one column per level, from which a level is started.
 // Every text and rule it shows comes from hub_columns; the form builds, places and paints. The
-// rankings and tables of the column lists (HubReports), the graph panel (HubGraphPanel) and the
-// wait overlay are pieces the form owns; none of them calls back into it except through the hooks
-// it hands them.
+// rankings and tables of the column lists (HubReports), the graph panel (HubGraphPanel), the
+// level overview, the teacher panel and the wait overlay are pieces the form owns; none of them
+// calls back into it except through the hooks it hands them.
 class seisekitime1 : public QWidget, public ActivatableForm {
     Q_OBJECT
 public:
@@ -33,22 +34,16 @@ public:
 
     void Command4_Click(int index);
     void Label3_Click(int index);
-    void List6_DblClick();
     void Command9_Click();   // the over-practice pass
     // Keys typed anywhere on the screen; returns true when the key was used.
     bool Form_KeyPress(const QString& typed);
     void HScroll1_Change();
     void Command1_Click();
-    void Command8_Click();
-    void Command10_Click(int index);
-    void Command12_Click();
-    void Command15_Click();
     void Command30_Click(int index);
-    void Command32_Click();
-    void Command33_Click();
 
     HubReports& Reports() { return *reports_; }
     HubGraphPanel& Panel() { return *panel_; }
+    HubLevelOverview& Overview() { return *overview_; }
     int KeysArmed() const { return keysArmed; }
     int FirstVisibleColumn() const { return firstVisibleColumn; }
 
@@ -77,6 +72,8 @@ private:
     std::unique_ptr<HubWaitOverlay> overlay_;
     HubGraphPanel* panel_ = nullptr;
     HubReports* reports_ = nullptr;
+    HubLevelOverview* overview_ = nullptr;
+    HubTeacherPanel* teacher_ = nullptr;
 
     QFrame* Picture3 = nullptr;
     QWidget* columnArea_ = nullptr;
@@ -99,13 +96,7 @@ private:
     QLabel* Label17 = nullptr;
     QLabel* Label18 = nullptr;
     QLabel* UnsentMark = nullptr;          // runs waiting on this PC
-    QLabel* DataFolderWarning = nullptr;   // teacher panel: the data folder cannot be written
-    QFrame* Picture4 = nullptr;
-    QListWidget* List6 = nullptr;
     QScrollBar* HScroll1 = nullptr;
     PageViewer* WebBrowser2 = nullptr;
     QPushButton* Command1 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QFrame* Picture7 = nullptr;
-    QLineEdit* Text2 = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "hub/report_printer.h"
 #include "hub/hub_graph_panel_form.h"
 #include "hub/hub_reports_form.h"
+#include "hub/hub_side_panels_form.h"
 #include "hub/seisekitime1_form.h"
 #include "selection/roster.h"
 #include "media/page_viewer_widget.h"
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(list6->count(), 2);
         QVERIFY(list6->item(1)->text().contains(u"レベル2"_s));
         list6->setCurrentRow(1);
-        form->List6_DblClick();
+        form->Overview().List6_DblClick();
         QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
         QCOMPARE(app_->currentLevel, 2);
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command32"_s), Qt::LeftButton);
