@@ -61,10 +61,9 @@ void BM_RankingPassCore(benchmark::State& state)
     const auto kind = static_cast<RankingKind>(state.range(0));
     for (auto _ : state) {
         std::size_t lines = 0;
-        RankingLineMaker maker(app);
         for (int level = 1; level <= kLevels; ++level) {
             for (const RankingRow& r : BuildRanking(app, level, kind, QStringLiteral("全学年")))
-                lines += static_cast<std::size_t>(maker.Line(r, kind).size());
+                lines += static_cast<std::size_t>(RankingLine(app, r, kind).size());
         }
         benchmark::DoNotOptimize(lines);
     }
@@ -90,9 +89,8 @@ void BM_TodayTableCore(benchmark::State& state)
     for (auto _ : state) {
         const auto records = ReadTableRecords(app, kTodayTableWindow);
         std::size_t chars = 0;
-        TableLineMaker lines(app);
         for (const GradeTableRow& r : TodayTable(app, records.value(), QStringLiteral("全学年")))
-            chars += static_cast<std::size_t>(lines.Today(r).size());
+            chars += static_cast<std::size_t>(TodayLine(app, r).size());
         benchmark::DoNotOptimize(chars);
     }
 }
@@ -104,9 +102,8 @@ void BM_RangeTableCore(benchmark::State& state)
     for (auto _ : state) {
         const auto records = ReadTableRecords(app, kRangeTableWindow);
         std::size_t chars = 0;
-        TableLineMaker lines(app);
         for (const GradeTableRow& r : RangeTable(app, records.value(), 30, QStringLiteral("全学年")))
-            chars += static_cast<std::size_t>(lines.Range(r, 1).size());
+            chars += static_cast<std::size_t>(RangeLine(app, r, 1).size());
         benchmark::DoNotOptimize(chars);
     }
 }

@@ -5,7 +5,6 @@
 #include "startup/app_state.h"
 
 #include <QTime>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,25 +54,6 @@ QString Name5(const QString& name)
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel)
 {
     return RankingLineWithName(row, kind, panel, Name5(PupilName(app, row.pupil)));
-}
-
-const QString& Name5Cache::Of(int pupil)
-{
-    if (names_.empty()) {
-        names_.resize(kMaxPupils);
-        made_.assign(kMaxPupils, false);
-    }
-    const std::size_t k = static_cast<std::size_t>(std::clamp(pupil, 0, kMaxPupils - 1));
-    if (!made_[k]) {
-        names_[k] = Name5(PupilName(app_, pupil));
-        made_[k] = true;
-    }
-    return names_[k];
-}
-
-QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool panel)
-{
-    return RankingLineWithName(row, kind, panel, NameField(row.pupil));
 }
 
 QString RankingLineWithName(const RankingRow& row, RankingKind kind, bool panel, const QString& name5)
@@ -245,14 +225,4 @@ QString OwnTimeLine(const GradeTableRow& row)
     if (row.seconds >= 90000)
         return date + QLatin1Char(' ') + PadLeft(ClockText(row.playClock), 10);
     return date + QLatin1Char(' ') + ClockText(row.playClock) + PadLeft(TimeText(row.seconds), 5);
-}
-
-QString TableLineMaker::Today(const GradeTableRow& row)
-{
-    return TodayLineWithName(row, NameField(row.pupil));
-}
-
-QString TableLineMaker::Range(const GradeTableRow& row, int rankingMode)
-{
-    return RangeLineWithName(row, rankingMode, NameField(row.pupil));
 }
