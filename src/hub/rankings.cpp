@@ -272,37 +272,72 @@ std::vector<std::vector<RankingRow>> BuildRankings(const AppState& app, int leve
         first = static_cast<std::int32_t>(k);
     }
 
-    // Every level's figures by roster line, laid out level after level: what nobody has stored
-    // reads as no time and no points, and the stored entries are written over it.
-    const std::size_t cells = n * static_cast<std::size_t>(levels + 1);
-    LineFigures f;
-    f.best.assign(cells, BestTimes::kNone);
-    f.today.assign(cells, 0);
-    f.total.assign(cells, 0);
-    auto forLines = [&](int pupil, int level, auto&& set) {
+    // The stored best times and points of roster pupils, grouped by level (a counting sort of the
+    // entries), so that each level's figures are laid over one small set of arrays in turn.
+    struct Stored {
+        std::int32_t line = 0;
+        std::int32_t best = BestTimes::kNone;
+        std::int32_t today = 0;
+        std::int32_t total = 0;
+        bool isBest = false;
+    };
+    std::vector<Stored> stored;
+    std::vector<std::int32_t> levelOf;
+    auto keep = [&](int pupil, int level, const Stored& figures) {
         if (level < 1 || level > levels || pupil < 0 || pupil >= kMaxPupils)
             return;
-        for (std::int32_t k = firstLine[static_cast<std::size_t>(pupil)]; k >= 0; k = nextLine[static_cast<std::size_t>(k)])
-            set(static_cast<std::size_t>(level) * n + static_cast<std::size_t>(k));
+        for (std::int32_t k = firstLine[static_cast<std::size_t>(pupil)]; k >= 0; k = nextLine[static_cast<std::size_t>(k)]) {
+            Stored s = figures;
+            s.line = k;
+            stored.push_back(s);
+            levelOf.push_back(level);
+        }
     };
     const BestTimes& best = app.scores.best;
     for (std::int32_t e = 0; e < best.Entries(); ++e) {
         const std::int32_t key = best.Index().KeyOf(e);
-        const std::int32_t seconds = best.SecondsOf(e);
-        forLines(key % kMaxPupils, key / kMaxPupils, [&](std::size_t cell) { f.best[cell] = seconds; });
+        Stored s;
+        s.best = best.SecondsOf(e);
+        s.isBest = true;
+        keep(key % kMaxPupils, key / kMaxPupils, s);
     }
-    app.stats.ForEachStored([&](int pupil, int level, const PupilLevelStats& s) {
-        forLines(pupil, level, [&](std::size_t cell) {
-            f.today[cell] = s.todayPoints;
-            f.total[cell] = s.totalPoints;
-        });
+    app.stats.ForEachStored([&](int pupil, int level, const PupilLevelStats& st) {
+        Stored s;
+        s.today = st.todayPoints;
+        s.total = st.totalPoints;
+        keep(pupil, level, s);
     });
+    std::vector<std::size_t> levelStart(static_cast<std::size_t>(levels) + 2, 0);
+    for (std::int32_t level : levelOf)
+        ++levelStart[static_cast<std::size_t>(level) + 1];
+    for (std::size_t l = 1; l < levelStart.size(); ++l)
+        levelStart[l] += levelStart[l - 1];
+    std::vector<Stored> byLevelStored(stored.size());
+    {
+        std::vector<std::size_t> at(levelStart.begin(), levelStart.end() - 1);
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            byLevelStored[at[static_cast<std::size_t>(levelOf[i])]++] = stored[i];
+    }
 
+    // One level at a time: what nobody has stored reads as no time and no points.
+    LineFigures f;
     RankScratch scratch;
     for (int level = 1; level <= levels; ++level) {
-        const std::size_t at = static_cast<std::size_t>(level) * n;
-        byLevel[static_cast<std::size_t>(level)] =
-            RankLines(lines, f.best.data() + at, f.today.data() + at, f.total.data() + at, kind, scratch);
+        f.best.assign(n, BestTimes::kNone);
+        f.today.assign(n, 0);
+        f.total.assign(n, 0);
+        const std::size_t l = static_cast<std::size_t>(level);
+        for (std::size_t i = levelStart[l]; i < levelStart[l + 1]; ++i) {
+            const Stored& s = byLevelStored[i];
+            const std::size_t k = static_cast<std::size_t>(s.line);
+            if (s.isBest) {
+                f.best[k] = s.best;
+            } else {
+                f.today[k] = s.today;
+                f.total[k] = s.total;
+            }
+        }
+        byLevel[l] = RankLines(lines, f.best.data(), f.today.data(), f.total.data(), kind, scratch);
     }
     return byLevel;
 }

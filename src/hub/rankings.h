@@ -21,8 +21,8 @@ struct RankingRow {
     int grade = 0;                // grade number in the current school year
     bool viewer = false;          // the pupil who is looking at the page
     std::int32_t bestSeconds = 99999;
-    std::int64_t todayPoints = 0;
-    std::int64_t totalPoints = 0;
+    std::int32_t todayPoints = 0;   // as the statistics hold them
+    std::int32_t totalPoints = 0;
     friend bool operator==(const RankingRow&, const RankingRow&) = default;
 };
 
