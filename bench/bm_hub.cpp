@@ -1,6 +1,7 @@
 // The refresh of the student hub: statistics recomputed from a full score file (20000 records of a
 // 2000-pupil roster), then every text of the page. Measured in the core alone and on the form.
 #include "widget_bench_main.h"
+#include "bench_floor.h"
 #include "bench_installation.h"
 
 #include "common/date_serial.h"
@@ -98,7 +99,8 @@ void BM_HubTextsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_HubTextsOnly)->Arg(2)->Arg(13)->Unit(benchmark::kMicrosecond);
 
-// The whole activation of the form, painted controls included.
+// The whole activation of the form, painted controls included; beside it the floor of the same
+// run, the core part of the refresh (statistics and every text).
 void BM_HubRefreshForm(benchmark::State& state)
 {
     HubFixture fx(static_cast<int>(state.range(0)));
@@ -107,10 +109,16 @@ void BM_HubRefreshForm(benchmark::State& state)
     seisekitime1 form(*fx.app, navigator);
     form.show();
     QApplication::processEvents();
-    for (auto _ : state) {
+    const double floor = MedianMilliseconds([&] {
+        const Status s = RecomputeLevelStats(*fx.app);
+        HubRefreshTexts texts = BuildHubRefreshTexts(*fx.app);
+        benchmark::DoNotOptimize(texts);
+        benchmark::DoNotOptimize(s);
+    });
+    RunAgainstFloor(state, floor, [&] {
         form.FormActivate();
         QApplication::processEvents();   // the repaint the changed labels asked for
-    }
+    });
 }
 BENCHMARK(BM_HubRefreshForm)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 

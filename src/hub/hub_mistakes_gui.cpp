@@ -8,7 +8,7 @@
 #include "teacher/mistake_analysis.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <vector>
 
@@ -48,7 +48,7 @@ public:
         }
         for (int i = 1;; ++i) {
             auto* column = hub->findChild<QWidget*>(u"Picture15(%1)"_s.arg(i));
-            auto* list = hub->findChild<QListWidget*>(u"List5(%1)"_s.arg(i));
+            auto* list = hub->findChild<QListView*>(u"List5(%1)"_s.arg(i));
             if (!column || !list)
                 break;
             QRect g = list->geometry();

@@ -1,11 +1,11 @@
 #include "hub/hub_reach_gui.h"
 
-#include "hub/seisekitime1_form.h"
+#include "hub/report_list_model.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,9 +30,10 @@ void HideFigures(QWidget* hub)
     }
     if (auto* total = hub->findChild<QLabel*>(u"Label18"_s))
         total->clear();
-    for (QListWidget* list : hub->findChildren<QListWidget*>()) {
+    for (QListView* list : hub->findChildren<QListView*>()) {
         if (list->objectName().startsWith(u"List5("_s)) {
-            list->clear();
+            if (auto* rows = qobject_cast<ReportListModel*>(list->model()))
+                rows->Clear();
             list->hide();
         }
     }
@@ -80,7 +81,7 @@ QLabel* ReachLine(QWidget* hub)
 
 } // namespace
 
-void ShowHubDataReach(QWidget* hub, AppState& app, StatsReach reach)
+void ShowHubDataReach(QWidget* hub, AppState& app, StatsReach reach, std::function<void()> refresh)
 {
     const bool unreachable = reach == StatsReach::Unreachable;
     QLabel* line = ReachLine(hub);
@@ -90,12 +91,11 @@ void ShowHubDataReach(QWidget* hub, AppState& app, StatsReach reach)
         retry->setObjectName(u"DataReachRetry"_s);
         retry->setInterval(kRetryMs);
         QPointer<QWidget> page = hub;
-        QObject::connect(retry, &QTimer::timeout, hub, [page, retry, &app] {
-            auto* form = qobject_cast<seisekitime1*>(page.data());
-            if (!form || !form->isVisible())
+        QObject::connect(retry, &QTimer::timeout, hub, [page, retry, &app, refresh = std::move(refresh)] {
+            if (!page || !page->isVisible())
                 return;
             if (DataFolderReachable(app))
-                form->RefreshHub();
+                refresh();
             else
                 retry->start();
         });

@@ -21,8 +21,9 @@ struct RankingRow {
     int grade = 0;                // grade number in the current school year
     bool viewer = false;          // the pupil who is looking at the page
     std::int32_t bestSeconds = 99999;
-    std::int64_t todayPoints = 0;
-    std::int64_t totalPoints = 0;
+    std::int32_t todayPoints = 0;   // as the statistics hold them
+    std::int32_t totalPoints = 0;
+    friend bool operator==(const RankingRow&, const RankingRow&) = default;
 };
 
 // Grade groups: "家族" accepts everybody as "全学年" does, any unknown text nobody.
@@ -47,6 +48,12 @@ void SortByKey(std::vector<RankKey>& keys, std::vector<int>& payload);
 // `gradeGroup` (ranks are counted before the group is applied). In today's order pupils without
 // points today are left out. Roster lines whose pupil number is out of range are skipped.
 std::vector<RankingRow> BuildRanking(const AppState& app, int level, RankingKind kind, const QString& gradeGroup);
+
+// The rankings of levels 1..`levels` at once, element i the ranking of level i (element 0 empty),
+// each exactly as BuildRanking makes it. One pass of the option buttons ranks every level: the
+// statistics and best times are walked once instead of looked up for every pupil and level.
+std::vector<std::vector<RankingRow>> BuildRankings(const AppState& app, int levels, RankingKind kind,
+                                                   const QString& gradeGroup);
 
 // The school year the rankings and tables count grades in: the roster's, or today's when no roster
 // has been read.

@@ -5,7 +5,6 @@
 #include "startup/app_state.h"
 
 #include <QTime>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,24 +53,10 @@ QString Name5(const QString& name)
 
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel)
 {
-    return RankingLineMaker(app).Line(row, kind, panel);
+    return RankingLineWithName(row, kind, panel, Name5(PupilName(app, row.pupil)));
 }
 
-const QString& Name5Cache::Of(int pupil)
-{
-    if (names_.empty()) {
-        names_.resize(kMaxPupils);
-        made_.assign(kMaxPupils, false);
-    }
-    const std::size_t k = static_cast<std::size_t>(std::clamp(pupil, 0, kMaxPupils - 1));
-    if (!made_[k]) {
-        names_[k] = Name5(PupilName(app_, pupil));
-        made_[k] = true;
-    }
-    return names_[k];
-}
-
-QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool panel)
+QString RankingLineWithName(const RankingRow& row, RankingKind kind, bool panel, const QString& name5)
 {
     static const QString viewerMark = QStringLiteral("●");
     static const QString failure = QStringLiteral("*失敗*");
@@ -90,7 +75,7 @@ QString RankingLineMaker::Line(const RankingRow& row, RankingKind kind, bool pan
     else
         line += QString::number(row.rank);
     line += row.viewer ? viewerMark : GradeMark(row.grade);
-    line += NameField(row.pupil);
+    line += name5;
     if (kind != RankingKind::Time) {
         pad(QString::number(row.todayPoints), 3);
         line += QLatin1Char('/');
@@ -240,14 +225,4 @@ QString OwnTimeLine(const GradeTableRow& row)
     if (row.seconds >= 90000)
         return date + QLatin1Char(' ') + PadLeft(ClockText(row.playClock), 10);
     return date + QLatin1Char(' ') + ClockText(row.playClock) + PadLeft(TimeText(row.seconds), 5);
-}
-
-QString TableLineMaker::Today(const GradeTableRow& row)
-{
-    return TodayLineWithName(row, NameField(row.pupil));
-}
-
-QString TableLineMaker::Range(const GradeTableRow& row, int rankingMode)
-{
-    return RangeLineWithName(row, rankingMode, NameField(row.pupil));
 }

@@ -8,39 +8,19 @@ struct AppState;
 struct GradeTableRow;
 
 // The fixed-width texts of the hub's result lists, made from the numeric rows of the rankings and
-// the grade tables. A field is padded to its width and never cut: a long number stays whole.
+// the grade tables, one line at a time as a list shows it. A field is padded to its width and never
+// cut: a long number stays whole.
 
 // `text` right-aligned in `width` characters (longer text is kept whole).
 QString PadLeft(const QString& text, int width);
 // The name cut to, or padded with full-width spaces to, five characters.
 QString Name5(const QString& name);
 
-// Each pupil's five-character name field, made on first use, for the makers of whole lists.
-class Name5Cache {
-public:
-    explicit Name5Cache(const AppState& app) : app_(app) {}
-    const QString& Of(int pupil);
-
-private:
-    const AppState& app_;
-    std::vector<QString> names_;   // by pupil number
-    std::vector<bool> made_;
-};
-
 // One ranking line. `panel` is the larger list of the graph panel, which writes "---" for a pupil
 // without a record.
 QString RankingLine(const AppState& app, const RankingRow& row, RankingKind kind, bool panel = false);
-
-// The same lines for a whole pass over the levels: each pupil's name field is made once.
-class RankingLineMaker {
-public:
-    explicit RankingLineMaker(const AppState& app) : names_(app) {}
-    QString Line(const RankingRow& row, RankingKind kind, bool panel = false);
-
-private:
-    const QString& NameField(int pupil) { return names_.Of(pupil); }
-    Name5Cache names_;
-};
+// The same with the name field given (Name5 of the pupil's name).
+QString RankingLineWithName(const RankingRow& row, RankingKind kind, bool panel, const QString& name5);
 
 // Texts of a score record's date and time of day.
 QString Clock5(double playClock);       // "09:05"
@@ -54,14 +34,3 @@ QString TodayLine(const AppState& app, const GradeTableRow& row);
 QString RangeLine(const AppState& app, const GradeTableRow& row, int rankingMode);
 QString OwnTimeLine(const GradeTableRow& row);
 
-// The same table lines for a whole table: each pupil's name field is made once.
-class TableLineMaker {
-public:
-    explicit TableLineMaker(const AppState& app) : names_(app) {}
-    QString Today(const GradeTableRow& row);
-    QString Range(const GradeTableRow& row, int rankingMode);
-
-private:
-    const QString& NameField(int pupil) { return names_.Of(pupil); }
-    Name5Cache names_;
-};

@@ -2,29 +2,30 @@
 
 #include "hub/hub_columns.h"
 #include "hub/hub_data_status.h"
-#include "hub/hub_reach_gui.h"
+#include "hub/hub_graph_panel_form.h"
 #include "hub/hub_mistakes_gui.h"
+#include "hub/hub_reach_gui.h"
+#include "hub/hub_reports_form.h"
+#include "hub/hub_side_panels_form.h"
 #include "hub/hub_teacher.h"
-#include "printing/print_panel_form.h"
+#include "hub/hub_wait_overlay_gui.h"
 #include "hub/hub_widgets_gui.h"
-#include "hub/report_printer.h"
+#include "printing/print_panel_form.h"
 #include "media/page_viewer_widget.h"
 #include "platform/shell.h"
 #include "startup/app_state.h"
 #include "startup/fatal.h"
 #include "startup/gui/screen_gui.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -55,7 +56,14 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     resize(kScreenWidth, kScreenHeight);
     BuildFixedControls();
-    Form_Load();
+    // The panel, the page below it and the colours; then the columns.
+    SetBackground(this, app_.seasonColour);
+    overlay_->SetBackground(app_.seasonColour);
+    WebBrowser2->Navigate(app_.paths.dataFolder + QStringLiteral("PageSeisekisita.htm"));
+    PlaceFixedPanels();
+    BuildLevelColumns();
+    overlay_->Raise();
+    overview_->Raise();
     AttachMistakeAdditions(this, app_, navigator_);
     AttachPrintButtons(this, app_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
@@ -67,6 +75,8 @@ seisekitime1::~seisekitime1() = default;
 
 void seisekitime1::BuildFixedControls()
 {
+    overlay_ = std::make_unique<HubWaitOverlay>(this);
+    levels_ = std::clamp(app_.levelCount, 0, kHubMaxColumns);
     Picture3 = new QFrame(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Place(Picture3, 0, 0, kPanelWidth, kPanelHeight);
@@ -90,30 +100,26 @@ void seisekitime1::BuildFixedControls()
     Command1 = MakeButton(Picture3, QStringLiteral("Command1"), QStringLiteral("戻る(0)"), 12);
     Place(Command1, 13560, 60, 1560, 720);
     connect(Command1, &QPushButton::clicked, this, &seisekitime1::Command1_Click);
-    Command8 = MakeButton(Picture3, QStringLiteral("Command8"), QStringLiteral("データ処理"), 9);
-    Place(Command8, 12600, 60, 900, 360);
-    Command8->hide();
-    connect(Command8, &QPushButton::clicked, this, &seisekitime1::Command8_Click);
-    for (int i = 0; i <= 1; ++i) {
-        auto* b = MakeButton(Picture3, Indexed("Command24", i), QStringLiteral("印刷"), 9);
-        Place(b, 12600, 450, 900, 330);
-        b->hide();
-        Command24.push_back(b);
-    }
 
-    BuildReportControls();
-    BuildPanelControls();
+    panel_ = new HubGraphPanel(app_, Picture3, levels_,
+                               {[this] { return reports_->RankingMode(); }, [this] { return reports_->PointsOrder(); },
+                                [this] { return reports_->GradeGroup(); }});
+    HubReports::PageHooks hooks;
+    hooks.setBackEnabled = [this](bool enabled) { Command1->setEnabled(enabled); };
+    hooks.overPracticePass = [this] { Command9_Click(); };
+    hooks.relabelCountHeadings = [this](int level) { RelabelCountHeadings(level); };
+    hooks.focusFirstStart = [this] {
+        if (Command4.size() > 1)
+            Command4[1]->setFocus();
+    };
+    hooks.firstVisibleColumn = [this] { return firstVisibleColumn; };
+    reports_ = new HubReports(app_, Picture3, levels_, *overlay_, *panel_, std::move(hooks));
     const QStringList headings = {QStringLiteral("◎＝10回　○＝1回"), QStringLiteral("今まで回数"), QStringLiteral("本日回数")};
     for (int i = 0; i < 3; ++i) {
         QLabel* l = MakeLabel(Picture3, Indexed("Label28", i), 9, Qt::AlignLeft | Qt::AlignVCenter);
         l->setText(headings[i]);
         Place(l, 6000 + 2400 * i, 1500, 2280, 330);
-        Label28.push_back(l);
     }
-
-    Command33 = MakeButton(Picture3, QStringLiteral("Command33"), QStringLiteral("一覧"), 10);
-    Place(Command33, 13560, 1440, 1560, 390);
-    connect(Command33, &QPushButton::clicked, this, &seisekitime1::Command33_Click);
 
     columnArea_ = new QWidget(Picture3);
     columnArea_->setObjectName(QStringLiteral("ColumnArea"));
@@ -123,81 +129,19 @@ void seisekitime1::BuildFixedControls()
     HScroll1->setFocusPolicy(Qt::NoFocus);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
 
-    // The level overview lies over the columns when asked for.
-    Picture4 = new QFrame(Picture3);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
-    Picture4->setFrameShape(QFrame::Box);
-    Place(Picture4, kAreaLeft, kAreaTop, kHubAreaWidth, kAreaHeight);
-    SetBackground(Picture4, kHubLightGrey);
-    Label21 = MakeLabel(Picture4, QStringLiteral("Label21"), 12, Qt::AlignLeft | Qt::AlignVCenter);
-    Label21->setText(QStringLiteral("ダブルクリックでスタートします"));
-    Place(Label21, 240, 60, 7200, 420);
-    Command32 = MakeButton(Picture4, QStringLiteral("Command32"), QStringLiteral("詳細へ戻る"), 10);
-    Place(Command32, kHubAreaWidth - 2040, 60, 1800, 420);
-    connect(Command32, &QPushButton::clicked, this, &seisekitime1::Command32_Click);
-    List6 = new QListWidget(Picture4);
-    List6->setObjectName(QStringLiteral("List6"));
-    List6->setFont(GothicFont(12));
-    Place(List6, 240, 540, kHubAreaWidth - 480, kAreaHeight - 660);
-    connect(List6, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List6_DblClick(); });
-    Picture4->hide();
-
-    // The teacher panel.
-    Picture7 = new QFrame(Picture3);
-    Picture7->setObjectName(QStringLiteral("Picture7"));
-    Picture7->setFrameShape(QFrame::Box);
-    SetBackground(Picture7, kHubLightGrey);
-    Place(Picture7, 3840, 2400, 7680, 4200);
-    Text2 = new QLineEdit(Picture7);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(GothicFont(11));
-    Place(Text2, 240, 240, 7200, 420);
-    const QStringList toolCaptions = {QStringLiteral("データ変更"), QStringLiteral("合格タイムデータ変更")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = MakeButton(Picture7, Indexed("Command10", i), toolCaptions[i], 11);
-        Place(b, 240, 900 + 720 * i, 3600, 600);
-        connect(b, &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
-        Command10.push_back(b);
-    }
-    Command15 = MakeButton(Picture7, QStringLiteral("Command15"), QStringLiteral("ステップ.datの初期化"), 11);
-    Place(Command15, 240, 2340, 3600, 600);
-    connect(Command15, &QPushButton::clicked, this, &seisekitime1::Command15_Click);
-    Command12 = MakeButton(Picture7, QStringLiteral("Command12"), QStringLiteral("戻る"), 11);
-    Place(Command12, 5040, 3360, 2400, 600);
-    connect(Command12, &QPushButton::clicked, this, &seisekitime1::Command12_Click);
-    DataFolderWarning = MakeLabel(Picture7, QStringLiteral("DataFolderWarning"), 9, Qt::AlignLeft | Qt::AlignTop);
-    DataFolderWarning->setWordWrap(true);
-    // Right of the tool buttons, above "戻る": the left column is full down to the panel's foot.
-    Place(DataFolderWarning, 4080, 900, 3360, 2340);
-    Picture7->hide();
+    // The level overview and the teacher panel lie over the columns when asked for.
+    overview_ = new HubLevelOverview(app_, Picture3, [this](int level) { Command4_Click(level); });
+    teacher_ = new HubTeacherPanel(app_, navigator_, Picture3);
 
     // The page below the columns is wider than the panel, so it belongs to the form itself.
     WebBrowser2 = new PageViewer(this);
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     WebBrowser2->setFocusPolicy(Qt::NoFocus);
-
-    BuildWaitOverlay();
-}
-
-void seisekitime1::Form_Load()
-{
-    // 1. The panel, the page below it and the colours.
-    SetBackground(this, app_.seasonColour);
-    SetBackground(Picture2, app_.seasonColour);
-    WebBrowser2->Navigate(app_.paths.dataFolder + QStringLiteral("PageSeisekisita.htm"));
-    PlaceFixedPanels();
-
-    BuildLevelColumns();
-
-    // 6.
-    Picture2->raise();
-    Picture4->raise();
 }
 
 void seisekitime1::BuildLevelColumns()
 {
-    // 2. and 3. Column width and the template sizes taken from it.
-    levels_ = std::clamp(app_.levelCount, 0, kHubMaxColumns);
+    // Column width and the template sizes taken from it.
     const HubColumnLayout layout = ComputeHubColumnLayout(levels_);
     columnWidth_ = layout.columnWidth;
     scrollMax_ = layout.scrollMax;
@@ -215,7 +159,7 @@ void seisekitime1::BuildLevelColumns()
     const int number = static_cast<int>(w * 0.2);
     const double small = columnWidth_ < 5000 ? 9 : 11;
 
-    // 5. Element 0 is the hidden design template; elements 1.. are the level columns.
+    // Element 0 is the hidden design template; elements 1.. are the level columns.
     for (int i = 0; i <= levels_; ++i) {
         auto* column = new QFrame(columnArea_);
         column->setObjectName(Indexed("Picture15", i));
@@ -267,15 +211,9 @@ void seisekitime1::BuildLevelColumns()
         t1->hide();
         QPushButton* c3 = MakeButton(column, Indexed("Command3", i), QStringLiteral("成績表示"), 9);
         Place(c3, kInset, 2640, w, 330);
-        connect(c3, &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
-        auto* l5 = new QListWidget(column);
-        l5->setObjectName(Indexed("List5", i));
-        l5->setFont(GothicFont(9));
-        l5->setFocusPolicy(Qt::NoFocus);
-        Place(l5, kInset, 3030, w, kAreaHeight - 3030 - kInset);
+        connect(c3, &QPushButton::clicked, this, [this, i] { reports_->Command3_Click(i); });
+        Place(reports_->MakeLevelList(i, column), kInset, 3030, w, kAreaHeight - 3030 - kInset);
 
-        Label1.push_back(l1);
-        Label3.push_back(l3);
         Label2.push_back(l2);
         Label19.push_back(l19);
         Label9.push_back(l9);
@@ -287,8 +225,6 @@ void seisekitime1::BuildLevelColumns()
         Command4.push_back(c4);
         Command30.push_back(c30);
         Text1.push_back(t1);
-        Command3.push_back(c3);
-        List5.push_back(l5);
 
         if (i == 0) {
             column->hide();
@@ -322,9 +258,7 @@ void seisekitime1::PlaceFixedPanels()
     const int pageWidth = static_cast<int>(Picture3->width() * 1.02);
     const int pageLeft = std::max(0, Picture3->x() + (Picture3->width() - pageWidth) / 2);
     WebBrowser2->setGeometry(pageLeft, Picture3->y() + Tw(kBrowserTop), pageWidth, Tw(kBrowserHeight));
-    Picture2->setGeometry(0, 0, width(), Tw(kOverlayHeight));
-    Label20->setGeometry(0, Tw(120), width(), Tw(600));
-    ProgressBar2->setGeometry(width() / 4, Tw(780), width() / 2, Tw(240));
+    overlay_->Place(Tw(kOverlayHeight));
 }
 
 void seisekitime1::resizeEvent(QResizeEvent* event)
@@ -335,12 +269,16 @@ void seisekitime1::resizeEvent(QResizeEvent* event)
 
 void seisekitime1::PlaceColumns()
 {
-    // Columns scrolled away to the left are parked beyond the right edge of the column area.
+    // Columns scrolled away to the left are parked beyond the right edge of the column area. Those
+    // out of view are hidden as well: a hundred columns of controls that nobody sees would each be
+    // laid out, shown and walked through on every paint of the page.
     const int left = 0;
     const int park = kHubAreaWidth + columnWidth_;
     for (int i = 1; i <= levels_; ++i) {
         const int x = ColumnLeft(i, firstVisibleColumn, left, columnWidth_, park);
-        Picture15[static_cast<size_t>(i)]->move(Tw(x), 0);
+        QFrame* column = Picture15[static_cast<size_t>(i)];
+        column->move(Tw(x), 0);
+        column->setVisible(i >= firstVisibleColumn && i < firstVisibleColumn + kHubVisibleColumns);
     }
 }
 
@@ -352,16 +290,14 @@ void seisekitime1::FormActivate()
 void seisekitime1::RefreshHub()
 {
     // 1. Teacher buttons.
-    Command8->setVisible(ShowsTeacherDataButton(app_.pupilName));
-    Command24[1]->setVisible(ShowsPrintButton(app_.pupilName));
+    teacher_->SetButtonVisible(ShowsTeacherDataButton(app_.pupilName));
+    panel_->SetPrintButtonVisible(ShowsPrintButton(app_.pupilName));
     // 2. Minutes since the name was chosen.
     Label17->setText(MinutesSinceLoginText(app_));
     // 3. No key may start a level until the refresh is over.
     keysArmed = 0;
     ShowWaitOverlay();
-    const OptionCaptions captions = ActivationOptionCaptions();   // 4.
-    Option1[1]->setText(captions.option1_1);
-    Option1[2]->setText(captions.option1_2);
+    reports_->SetActivationCaptions();   // 4.
     // 5.
     navigator_.UnloadNameSelection();
     const Result<StatsReach> reach = RefreshStatsFromDataFolder(app_);
@@ -369,15 +305,8 @@ void seisekitime1::RefreshHub()
         return EndProgramWithMessage(app_, QStringLiteral("注意"), reach.error());
     Label18->setText(TodayTotalText(app_));   // 6.
     // 7. Put the option buttons back without rebuilding the lists.
-    ProgressBar2->setMaximum(std::max(levels_, 1));
-    suppressOptionEvents = 1;
-    Option1[1]->setChecked(true);
-    Option1_Click(1);
-    Option2_Click(1);
-    Option2[1]->setChecked(true);
-    Command1->setEnabled(true);
-    suppressOptionEvents = 0;
-    SetListsVisible(true);   // 8.
+    reports_->SelectWithoutRebuilding(levels_);
+    reports_->SetListsVisible(true);   // 8.
     // 9.
     Label12->setText(PupilLineText(app_));
     Label13->setText(PupilNumberLineText(app_));
@@ -412,9 +341,9 @@ void seisekitime1::RefreshHub()
     // 12.
     Command9_Click();
     RefreshMistakeAdditions(this);
-    ShowHubDataReach(this, app_, reach.value());
+    ShowHubDataReach(this, app_, reach.value(), [this] { RefreshHub(); });
     // 13.
-    HideWaitOverlay();
+    overlay_->Hide();
     keysArmed = 1;
 }
 
@@ -438,7 +367,7 @@ void seisekitime1::Command9_Click()
             break;
         }
     }
-    Picture2->raise();
+    overlay_->Raise();
 }
 
 void seisekitime1::Command4_Click(int index)
@@ -446,7 +375,7 @@ void seisekitime1::Command4_Click(int index)
     if (index < 1 || index > levels_ || starting_)
         return;
     const size_t k = static_cast<size_t>(index);
-    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+    if (teacher_->IsOpen() || !Command4[k]->isEnabled())
         return;
     // Disarmed before the pending events run, so that a second key press queued behind this one
     // cannot start another run.
@@ -464,19 +393,12 @@ void seisekitime1::Label3_Click(int index)
     if (index < 1 || index > levels_ || starting_)
         return;
     const size_t k = static_cast<size_t>(index);
-    if (Picture7->isVisibleTo(this) || !Command4[k]->isEnabled())
+    if (teacher_->IsOpen() || !Command4[k]->isEnabled())
         return;
     keysArmed = 0;
     app_.currentLevel = index;
     navigator_.StartDrillRun();
     navigator_.UnloadHub();
-}
-
-void seisekitime1::List6_DblClick()
-{
-    const int row = List6->currentRow();
-    if (row >= 0)
-        Command4_Click(row + 1);
 }
 
 bool seisekitime1::Form_KeyPress(const QString& typed)
@@ -523,7 +445,7 @@ void seisekitime1::HScroll1_Change()
 {
     firstVisibleColumn = ScrolledFirstVisibleColumn(HScroll1->value(), levels_);
     PlaceColumns();
-    FillPendingLists();
+    reports_->ShowPendingLines();
 }
 
 void seisekitime1::Command1_Click()
@@ -531,44 +453,6 @@ void seisekitime1::Command1_Click()
     keysArmed = 0;
     ShowWaitOverlay();
     navigator_.ShowNameSelection();
-}
-
-void seisekitime1::Command8_Click()
-{
-    Picture7->raise();
-    Picture7->show();
-    const QString writeProblem = DataFolderWriteProblemText(app_);
-    DataFolderWarning->setText(writeProblem);
-    DataFolderWarning->setVisible(!writeProblem.isEmpty());
-    const Result<QString> item = CommonDataFifthItem(app_);
-    if (item.ok()) {
-        Text2->setText(item.value());
-    } else {
-        Text2->clear();
-        if (app_.shell)
-            app_.shell->ShowMessage(QStringLiteral("注意"), item.error(), MessageIcon::Warning);
-    }
-}
-
-void seisekitime1::Command10_Click(int index)
-{
-    if (index == 0)
-        navigator_.ShowRecordsManager();
-    else
-        navigator_.ShowCriteriaEditor();
-    navigator_.UnloadHub();
-}
-
-void seisekitime1::Command12_Click()
-{
-    Picture7->hide();
-}
-
-void seisekitime1::Command15_Click()
-{
-    const Status written = WriteBlankStepFile(app_);
-    if (!written.ok() && app_.shell)
-        app_.shell->ShowMessage(QStringLiteral("注意"), written.error(), MessageIcon::Warning);
 }
 
 void seisekitime1::Command30_Click(int index)
@@ -582,15 +466,16 @@ void seisekitime1::Command30_Click(int index)
     navigator_.ShowExplanation(this);
 }
 
-void seisekitime1::Command32_Click()
+
+void seisekitime1::ShowWaitOverlay()
 {
-    Picture4->hide();
+    overlay_->Show();
 }
 
-void seisekitime1::Command33_Click()
+void seisekitime1::RelabelCountHeadings(int level)
 {
-    List6->clear();
-    List6->addItems(LevelOverviewLines(app_));
-    Picture4->raise();
-    Picture4->show();
+    if (level < 1 || level > levels_)
+        return;
+    Label9[static_cast<size_t>(level)]->setText(QStringLiteral("今日"));
+    Label10[static_cast<size_t>(level)]->setText(QStringLiteral("今まで"));
 }

@@ -2,6 +2,7 @@
 // box that must always name the range the lists show.
 #include "common/cp932.h"
 #include "common/date_serial.h"
+#include "hub/hub_reports_form.h"
 #include "hub/seisekitime1_form.h"
 #include "results/store/score_file.h"
 #include "selection/roster.h"
@@ -12,8 +13,9 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -27,35 +29,32 @@ namespace {
 constexpr int kViewer = 1;
 constexpr int kPupils = 40;
 
-QStringList ListLines(QListWidget* list)
+// The lines as the list shows them, asked of its model one by one.
+QStringList ListLines(QAbstractItemView* list)
 {
     QStringList lines;
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text();
+    for (int i = 0; list && i < list->model()->rowCount(); ++i)
+        lines << list->model()->index(i, 0).data().toString();
     return lines;
 }
 
 // The first line the pupil sees at the top of the list, after the screen has caught up.
-int FirstVisibleLine(QListWidget* list)
+int FirstVisibleLine(QAbstractItemView* list)
 {
     QCoreApplication::processEvents();
     return list->indexAt(QPoint(2, 2)).row();
 }
 
-bool LineVisible(QListWidget* list, int line)
+bool LineVisible(QAbstractItemView* list, int line)
 {
     QCoreApplication::processEvents();
-    const QRect r = list->visualItemRect(list->item(line));
+    const QRect r = list->visualRect(list->model()->index(line, 0));
     return list->viewport()->rect().contains(r);
 }
 
-int ViewerLine(QListWidget* list)
+int ViewerLine(QAbstractItemView* list)
 {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().contains(u"●"_s))
-            return i;
-    }
-    return -1;
+    return static_cast<int>(ListLines(list).indexOf(QRegularExpression(u".*●.*"_s)));
 }
 
 } // namespace
@@ -192,15 +191,15 @@ private slots:
         QFETCH(int, viewerLine);
         AddSchool(1);
         auto form = Open();
-        auto* list = Find<QListWidget>(form.get(), u"List5(1)"_s);
+        auto* list = Find<QListView>(form.get(), u"List5(1)"_s);
         for (const QString& name : clicks) {
             // The pupil has looked further down the list before choosing the next listing.
-            for (auto* l : form->findChildren<QListWidget*>())
+            for (auto* l : form->findChildren<QAbstractItemView*>())
                 l->scrollToBottom();
             Click(form.get(), name);
         }
         QVERIFY(list->isVisible());
-        QVERIFY2(list->count() > 30, "the list must be longer than it can show");
+        QVERIFY2(list->model()->rowCount() > 30, "the list must be longer than it can show");
         QCOMPARE(FirstVisibleLine(list), firstLine);
         if (viewerLine >= 0) {
             QCOMPARE(ViewerLine(list), viewerLine);
@@ -208,9 +207,9 @@ private slots:
         }
         // Nobody has run level 2: where it lists anybody, the viewer (first in the roster) leads
         // and the list opens at its top.
-        auto* second = Find<QListWidget>(form.get(), u"List5(2)"_s);
+        auto* second = Find<QListView>(form.get(), u"List5(2)"_s);
         QVERIFY(second->isVisible());
-        if (second->count() > 0) {
+        if (second->model()->rowCount() > 0) {
             QCOMPARE(FirstVisibleLine(second), 0);
             if (viewerLine >= 0)
                 QCOMPARE(ViewerLine(second), 0);
@@ -226,7 +225,7 @@ private slots:
         Click(form.get(), u"Option2(1)"_s);
         auto* scroll = Find<QScrollBar>(form.get(), u"HScroll1"_s);
         scroll->setValue(3);
-        auto* list = Find<QListWidget>(form.get(), u"List5(6)"_s);
+        auto* list = Find<QListView>(form.get(), u"List5(6)"_s);
         QCOMPARE(ViewerLine(list), 5);
         QCOMPARE(FirstVisibleLine(list), 4);
         list->scrollToBottom();
@@ -256,7 +255,7 @@ private slots:
         AddRuns(1, kViewer, 1, 33, 200);
         auto form = Open();
         auto* box = Find<QComboBox>(form.get(), u"Combo2"_s);
-        auto* list = Find<QListWidget>(form.get(), u"List5(1)"_s);
+        auto* list = Find<QListView>(form.get(), u"List5(1)"_s);
         const auto dates = [&] {
             QStringList d;
             for (const QString& line : ListLines(list))
@@ -276,7 +275,7 @@ private slots:
         QVERIFY(!box->isVisibleTo(form.get()));
         // A choice that cannot apply leaves the box as it was.
         choose(0);
-        QCOMPARE(form->DateRange(), 3);
+        QCOMPARE(form->Reports().DateRange(), 3);
         QCOMPARE(box->currentIndex(), 2);
 
         Click(form.get(), u"Option1(3)"_s);
@@ -284,7 +283,7 @@ private slots:
         QCOMPARE(box->currentIndex(), 2);
         QCOMPARE(dates(), month);
         choose(0);
-        QCOMPARE(form->DateRange(), 1);
+        QCOMPARE(form->Reports().DateRange(), 1);
         QCOMPARE(box->currentText().trimmed(), u"今週の全成績"_s);
         QCOMPARE(dates(), week);
 
@@ -303,7 +302,7 @@ private slots:
         QVERIFY(box->isVisibleTo(form.get()));
         QCOMPARE(dates(), week);
         choose(3);
-        QCOMPARE(form->DateRange(), 4);
+        QCOMPARE(form->Reports().DateRange(), 4);
         QCOMPARE(dates(), year);
         QVERIFY(Find<QRadioButton>(form.get(), u"Option1(3)"_s)->isChecked());
 

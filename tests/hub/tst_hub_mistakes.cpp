@@ -6,7 +6,7 @@
 #include "support/fakes.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(line2->text(), QString());
         QVERIFY(line1->isVisibleTo(&form));
         // Under the column's list, inside the column.
-        auto* list1 = form.findChild<QListWidget*>(u"List5(1)"_s);
+        auto* list1 = form.findChild<QListView*>(u"List5(1)"_s);
         QVERIFY(line1->geometry().top() > list1->geometry().bottom());
         QVERIFY(line1->geometry().bottom() < line1->parentWidget()->height());
 

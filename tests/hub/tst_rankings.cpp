@@ -291,12 +291,62 @@ private slots:
         QCOMPARE(RankingKindFor(1, 2), RankingKind::Time);
     }
 
+    // One pass over every level gives each level's ranking exactly as it is built alone: a roster
+    // with a pupil on two lines, a line whose number is out of range, failures, no record, points
+    // stored for levels and pupils outside the roster, in every kind and a narrowing group.
+    void passRankingsMatchEachLevelAlone_data()
+    {
+        QTest::addColumn<RankingKind>("kind");
+        QTest::addColumn<QString>("group");
+        for (const auto& [name, kind] : {std::pair{"time", RankingKind::Time}, std::pair{"total", RankingKind::TotalPoints},
+                                          std::pair{"today", RankingKind::TodayPoints}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, everybody").arg(QLatin1String(name)))) << kind << u"全学年"_s;
+            QTest::newRow(qPrintable(QStringLiteral("%1, fifth grade").arg(QLatin1String(name)))) << kind << u"小５"_s;
+            QTest::newRow(qPrintable(QStringLiteral("%1, nobody").arg(QLatin1String(name)))) << kind << u"高１"_s;
+        }
+    }
+    void passRankingsMatchEachLevelAlone()
+    {
+        QFETCH(RankingKind, kind);
+        QFETCH(QString, group);
+        constexpr int kLevels = 5;
+        ReportSchool s(kLevels);
+        std::mt19937 gen(7);
+        for (int p = 1; p <= 60; ++p)
+            s.AddPupil(p * 3, u"生徒"_s + QString::number(p), 1 + static_cast<int>(gen() % 9));
+        s.AddPupil(3, u"生徒1"_s, 5);   // the same pupil on a second line
+        s.app.roster.pupilNumberByLine.push_back(kMaxPupils + 5);   // out of range: skipped
+        s.app.roster.rosterCount = static_cast<int>(s.app.roster.pupilNumberByLine.size());
+        s.app.pupilId = 30;
+        for (int i = 0; i < 400; ++i) {
+            const int pupil = 3 * (1 + static_cast<int>(gen() % 70));   // some beyond the roster
+            const int level = static_cast<int>(gen() % (kLevels + 2));  // level 0 and one beyond
+            const int choice = static_cast<int>(gen() % 10);
+            s.SetBest(pupil, level, choice == 0 ? 99998 : 20 + static_cast<int>(gen() % 80));
+            s.SetPoints(pupil, level, static_cast<int>(gen() % 50), static_cast<int>(gen() % 4) * 5);
+        }
+        const std::vector<std::vector<RankingRow>> pass = BuildRankings(s.app, kLevels, kind, group);
+        QCOMPARE(pass.size(), std::size_t{kLevels + 1});
+        QVERIFY(pass[0].empty());
+        std::size_t listed = 0;
+        for (int level = 1; level <= kLevels; ++level) {
+            const std::vector<RankingRow> alone = BuildRanking(s.app, level, kind, group);
+            QCOMPARE(pass[static_cast<std::size_t>(level)].size(), alone.size());
+            for (std::size_t m = 0; m < alone.size(); ++m)
+                QVERIFY2(pass[static_cast<std::size_t>(level)][m] == alone[m], qPrintable(QStringLiteral("level %1 line %2").arg(level).arg(m)));
+            listed += alone.size();
+        }
+        if (group != u"高１"_s)
+            QVERIFY(listed > 0);
+    }
+
     void outOfRangeLevelGivesNothing()
     {
         ReportSchool s;
         s.AddPupil(1, u"一"_s, 4);
         QVERIFY(BuildRanking(s.app, 0, RankingKind::Time, u"全学年"_s).empty());
         QVERIFY(BuildRanking(s.app, 101, RankingKind::Time, u"全学年"_s).empty());
+        QCOMPARE(BuildRankings(s.app, 0, RankingKind::Time, u"全学年"_s).size(), std::size_t{1});
     }
 };
 

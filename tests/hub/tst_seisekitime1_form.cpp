@@ -1,7 +1,11 @@
 #include "common/cp932.h"
 #include "common/date_serial.h"
 #include "hub/chart_widget.h"
+#include "hub/report_list_model.h"
 #include "hub/report_printer.h"
+#include "hub/hub_graph_panel_form.h"
+#include "hub/hub_reports_form.h"
+#include "hub/hub_side_panels_form.h"
 #include "hub/seisekitime1_form.h"
 #include "selection/roster.h"
 #include "media/page_viewer_widget.h"
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,12 +57,15 @@ public:
     }
 };
 
+// The lines as the list shows them, asked of its model one by one.
 QStringList ListLines(QWidget* form, const QString& name)
 {
     QStringList lines;
-    auto* list = form->findChild<QListWidget*>(name);
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text();
+    auto* list = form->findChild<QAbstractItemView*>(name);
+    if (!list)
+        qWarning("no list %s", qPrintable(name));
+    for (int i = 0; list && i < list->model()->rowCount(); ++i)
+        lines << list->model()->index(i, 0).data().toString();
     return lines;
 }
 
@@ -178,7 +186,7 @@ private slots:
         QCOMPARE(Find<QPushButton>(form.get(), u"Command3(2)"_s)->text(), u"成績表示"_s);
         QCOMPARE(Find<QPushButton>(form.get(), u"Command30(1)"_s)->isVisibleTo(form.get()), true);
         QCOMPARE(Find<QPushButton>(form.get(), u"Command30(2)"_s)->isVisibleTo(form.get()), false);
-        QVERIFY(Find<QListWidget>(form.get(), u"List5(2)"_s)->isVisibleTo(form.get()));
+        QVERIFY(Find<QListView>(form.get(), u"List5(2)"_s)->isVisibleTo(form.get()));
         QVERIFY(!Find<QWidget>(form.get(), u"Picture15(0)"_s)->isVisibleTo(form.get()));
         QVERIFY(!form->findChild<QWidget*>(u"Picture15(3)"_s));
 
@@ -224,7 +232,7 @@ private slots:
         QCOMPARE(combo2->count(), 5);
         QCOMPARE(combo2->itemText(0), u"　　　今週の全成績"_s);
         QCOMPARE(combo2->currentText(), u"　　１ヶ月間の全成績"_s);
-        QCOMPARE(form->DateRange(), 3);
+        QCOMPARE(form->Reports().DateRange(), 3);
     }
 
     void optionButtons()
@@ -233,7 +241,15 @@ private slots:
         auto* option1_1 = Find<QRadioButton>(form.get(), u"Option1(1)"_s);
         auto* option1_2 = Find<QRadioButton>(form.get(), u"Option1(2)"_s);
         auto* option1_3 = Find<QRadioButton>(form.get(), u"Option1(3)"_s);
-        Find<QListWidget>(form.get(), u"List5(1)"_s)->addItem(u"old line"_s);
+        // A line left from an earlier listing.
+        auto* rows = qobject_cast<ReportListModel*>(Find<QListView>(form.get(), u"List5(1)"_s)->model());
+        QVERIFY(rows);
+        GradeTableRow old;
+        old.level = 1;
+        old.pupil = kPupil;
+        old.seconds = 40;
+        rows->SetRows(ReportRows::Table(ReportRows::Kind::OwnTimes, {old}));
+        QCOMPARE(ListLines(form.get(), u"List5(1)"_s).size(), 1);
 
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(0)"_s), Qt::LeftButton);
         QCOMPARE(option1_1->text(), u"BEST表示"_s);
@@ -241,8 +257,8 @@ private slots:
         QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"ベスト成績"_s);
         QCOMPARE(Find<QLabel>(form.get(), u"Label9(1)"_s)->text(), u"今日"_s);
         QCOMPARE(Find<QLabel>(form.get(), u"Label10(2)"_s)->text(), u"今まで"_s);
-        QCOMPARE(Find<QListWidget>(form.get(), u"List5(1)"_s)->count(), 0);
-        QVERIFY(Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QCOMPARE(ListLines(form.get(), u"List5(1)"_s), QStringList{});
+        QVERIFY(Find<QListView>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
         QVERIFY(Find<QPushButton>(form.get(), u"Command1"_s)->isEnabled());
         QVERIFY(!Find<QWidget>(form.get(), u"Picture2"_s)->isVisibleTo(form.get()));
 
@@ -256,12 +272,12 @@ private slots:
 
         // A date range counts only while all results are chosen.
         auto* combo2 = Find<QComboBox>(form.get(), u"Combo2"_s);
-        form->Combo2_Click(4);
-        QCOMPARE(form->DateRange(), 3);
+        form->Reports().Combo2_Click(4);
+        QCOMPARE(form->Reports().DateRange(), 3);
         QTest::mouseClick(option1_3, Qt::LeftButton);
         QVERIFY(combo2->isVisibleTo(form.get()));
-        form->Combo2_Click(4);
-        QCOMPARE(form->DateRange(), 5);
+        form->Reports().Combo2_Click(4);
+        QCOMPARE(form->Reports().DateRange(), 5);
 
         // The next activation puts the captions back without touching the headings.
         form->FormActivate();
@@ -326,7 +342,7 @@ private slots:
     {
         auto form = Open();
         navigator_.calls.clear();
-        QTest::keyClick(Find<QListWidget>(form.get(), u"List5(2)"_s), '2');
+        QTest::keyClick(Find<QListView>(form.get(), u"List5(2)"_s), '2');
         QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
         QCOMPARE(app_->currentLevel, 2);
     }
@@ -356,7 +372,7 @@ private slots:
         QCOMPARE(list6->count(), 2);
         QVERIFY(list6->item(1)->text().contains(u"レベル2"_s));
         list6->setCurrentRow(1);
-        form->List6_DblClick();
+        form->Overview().List6_DblClick();
         QCOMPARE(navigator_.calls, QStringList{u"StartDrillRun"_s});
         QCOMPARE(app_->currentLevel, 2);
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command32"_s), Qt::LeftButton);
@@ -466,7 +482,7 @@ private slots:
         QCOMPARE(line->text(), u"共有フォルダが見つかりません。今日の成績はこのパソコンに保存しています。"_s);
         for (const QString& name : {u"Label14(1)"_s, u"Label15(1)"_s, u"Label8(1)"_s, u"Label2(1)"_s, u"Label18"_s})
             QVERIFY2(Find<QLabel>(form.get(), name)->text().isEmpty(), qPrintable(name));
-        QVERIFY(!Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QVERIFY(!Find<QListView>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
         QVERIFY(!Find<QPushButton>(form.get(), u"Command3(1)"_s)->isEnabled());
 
         QVERIFY(QDir().rename(away, dir_->path()));
@@ -474,7 +490,7 @@ private slots:
         QVERIFY(!line->isVisibleTo(form.get()));
         QVERIFY(!mark->isVisibleTo(form.get()));
         QCOMPARE(Find<QLabel>(form.get(), u"Label14(1)"_s)->text(), u"2回/20点"_s);
-        QVERIFY(Find<QListWidget>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
+        QVERIFY(Find<QListView>(form.get(), u"List5(1)"_s)->isVisibleTo(form.get()));
         QVERIFY(Find<QPushButton>(form.get(), u"Command3(1)"_s)->isEnabled());
         const auto stored = ReadRecentScoreRecords(ScoreFile(), kLoadWindow);
         QVERIFY2(stored.ok(), qPrintable(stored.error()));
@@ -498,14 +514,14 @@ private slots:
         app_->pupilName = u"先生"_s;
         auto form = Open();
         RecordingPrinter printer;
-        form->SetReportPrinter(&printer);
+        form->Panel().SetReportPrinter(&printer);
         auto* print = Find<QPushButton>(form.get(), u"Command24(1)"_s);
         QVERIFY(print->isVisibleTo(form.get()));
         QTest::mouseClick(print, Qt::LeftButton);
         QVERIFY(printer.calls.isEmpty());
         QCOMPARE(shell_.messages.size(), 1);
         QVERIFY2(shell_.messages[0].text.contains(u"生徒が選ばれていません"_s), qPrintable(shell_.messages[0].text));
-        QCOMPARE(form->GraphPupil(), 0);
+        QCOMPARE(form->Panel().GraphPupil(), 0);
     }
 
     void overPracticeOverlay()
@@ -595,7 +611,7 @@ private slots:
         QTest::mouseClick(option1_2, Qt::LeftButton);
         QCOMPARE(Find<QLabel>(form.get(), u"Label5"_s)->text(), u"本日の成績"_s);
         check(u"List5(1)"_s, {u"  40秒 10:00●山田花子　●6"_s, u"  40秒 10:00⑤佐藤一郎　⑤6"_s});
-        QCOMPARE(form->TableKind(), 2);
+        QCOMPARE(form->Reports().TableKind(), 2);
 
         // Points today, most first.
         QTest::mouseClick(Find<QRadioButton>(form.get(), u"Option2(1)"_s), Qt::LeftButton);
@@ -621,7 +637,7 @@ private slots:
         QVERIFY(command17->isVisibleTo(form.get()));
         QTest::mouseClick(command17, Qt::LeftButton);
         QVERIFY(Find<QWidget>(form.get(), u"Picture11"_s)->isVisibleTo(form.get()));
-        QCOMPARE(form->GraphPupil(), kPupil);
+        QCOMPARE(form->Panel().GraphPupil(), kPupil);
         auto texts = [&] {
             QStringList t;
             for (const DrawStep& s : Find<ChartWidget>(form.get(), u"Picture12"_s)->Steps())
@@ -634,16 +650,16 @@ private slots:
 
         // Another pupil chosen from the list; then the report printed without a printer.
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command25"_s), Qt::LeftButton);
-        auto* list2 = Find<QListWidget>(form.get(), u"List2"_s);
+        auto* list2 = Find<QListView>(form.get(), u"List2"_s);
         QVERIFY(list2->isVisibleTo(form.get()));
-        list2->item(2)->setSelected(true);
+        list2->selectionModel()->select(list2->model()->index(2, 0), QItemSelectionModel::Select);
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command24(0)"_s), Qt::LeftButton);
-        QCOMPARE(form->GraphPupil(), 9);
+        QCOMPARE(form->Panel().GraphPupil(), 9);
         QVERIFY(texts().contains(u"鈴木次郎"_s));
         QVERIFY(!texts().contains(u"山田花子"_s));
 
         RecordingPrinter printer;
-        form->SetReportPrinter(&printer);
+        form->Panel().SetReportPrinter(&printer);
         QTest::mouseClick(Find<QPushButton>(form.get(), u"Command21(1)"_s), Qt::LeftButton);
         QCOMPARE(printer.calls.size(), 1);
         QVERIFY(printer.calls[0].startsWith(u"WritePdf "_s + dir_->path() + u"/成績グラフ_20261212_100000"_s));
