@@ -4,7 +4,7 @@
 #include "common/date_serial.h"
 #include "hub/report_list_model.h"
 #include "hub/seisekitime1_form.h"
-#include "results/score_file.h"
+#include "results/store/score_store.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
 #include "support/fake_navigator.h"
