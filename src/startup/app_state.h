@@ -1,11 +1,11 @@
 #pragma once
 #include "drill/mistake_log.h"
-#include "media/sound_cues.h"
-#include "results/criteria_table.h"
 #include "results/level_stats.h"
 #include "results/score_types.h"
 #include "results/stats_basis.h"
-#include "selection/roster_types.h"
+#include "startup/criteria_types.h"
+#include "startup/roster_types.h"
+#include "startup/sound_role_types.h"
 
 #include <QString>
 #include <QStringList>

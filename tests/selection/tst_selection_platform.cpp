@@ -1,4 +1,4 @@
-#include "platform/launcher.h"
+#include "selection/program_menu.h"
 #include "platform/single_instance.h"
 #include "selection/level_list.h"
 #include "selection_fixture.h"
