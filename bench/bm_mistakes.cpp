@@ -151,17 +151,17 @@ void BM_PupilPageVisitAfterOneNewLine(benchmark::State& state)
 {
     LoggedSchool& school = GrownLog(state.range(0));
     const QString path = MistakeLogPath(school.app);
-    school.app.mistakeLog = MistakeLogCache();
-    school.app.mistakeLog.Counts(path);
+    school.app.mistakeLog.reset();
+    MistakeLogOf(school.app).Counts(path);
     for (auto _ : state) {
         state.PauseTiming();
         school.AppendOne();
         state.ResumeTiming();
-        const MistakeCounts& counts = school.app.mistakeLog.Counts(path);
+        const MistakeCounts& counts = MistakeLogOf(school.app).Counts(path);
         benchmark::DoNotOptimize(PupilTopMistakes(counts, 37, school.clock.Today(), 2));
     }
     SetLogCounters(state, school);
-    state.counters["restarts"] = school.app.mistakeLog.Follower().Restarts();
+    state.counters["restarts"] = MistakeLogOf(school.app).Follower().Restarts();
 }
 // A fixed number of visits: each one makes the log a line longer for the benchmarks after it.
 BENCHMARK(BM_PupilPageVisitAfterOneNewLine)->Apply(GrowthSizes)->Iterations(300)->Unit(benchmark::kMillisecond);
@@ -174,7 +174,7 @@ void BM_MistakeScreenFirstOpen(benchmark::State& state)
     FrmMistakes form(school.app, school.navigator);
     form.show();
     for (auto _ : state) {
-        school.app.mistakeLog = MistakeLogCache();
+        school.app.mistakeLog.reset();
         form.FormActivate();
         QCoreApplication::processEvents();
     }
@@ -192,7 +192,7 @@ LoggedSchool& School100k()
 void BM_AnalyseMistakes100k(benchmark::State& state)
 {
     LoggedSchool& school = School100k();
-    const MistakeCounts& counts = school.app.mistakeLog.Counts(MistakeLogPath(school.app));
+    const MistakeCounts& counts = MistakeLogOf(school.app).Counts(MistakeLogPath(school.app));
     for (auto _ : state)
         benchmark::DoNotOptimize(AnalyseMistakes(counts, school.clock.Today(), MistakePeriod::All));
 }

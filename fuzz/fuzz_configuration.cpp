@@ -4,7 +4,7 @@
 #include "common/cp932.h"
 #include "fuzz_support.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,16 @@
 #!/usr/bin/python3
 """Times the program from its start to the name screen's window being mapped, as a user meets it.
 
-Usage: startup_timer.py RUNS PROGRAM [ARGS...]   (DISPLAY must name a running X server)
+Usage: startup_timer.py [--floor FLOOR_PROGRAM] RUNS PROGRAM [ARGS...]
+(DISPLAY must name a running X server)
 
 The splash and the name screen carry the same title; the name screen is the second top-level window
 of the program that gets mapped. Each run is ended before the next starts. Prints one line per run
 and the median, in milliseconds.
+
+With --floor, a bare program that maps two windows the same way (tools/startup_floor.cpp) is started
+in turn with the program, run for run, and the medians of both are printed with their ratio: on a
+shared machine the ratio holds when the machine's speed drifts, a single figure does not.
 """
 import os
 import select
@@ -55,22 +60,50 @@ def one_run(d, root, argv, timeout=20.0):
     return found
 
 
+def summary(name, times):
+    return (f'{name}: median of {len(times)}: {statistics.median(times):.1f} ms '
+            f'(min {min(times):.1f}, max {max(times):.1f})')
+
+
 def main():
-    runs = int(sys.argv[1])
-    argv = sys.argv[2:]
+    args = sys.argv[1:]
+    floor = None
+    if args[:1] == ['--floor']:
+        floor = [args[1]]
+        args = args[2:]
+    runs = int(args[0])
+    argv = args[1:]
     d = display.Display()
     root = d.screen().root
     times = []
-    one_run(d, root, argv)  # a first start warms the file cache; it is not counted
+    floor_times = []
+    # A first start of each warms the file cache; it is not counted.
+    one_run(d, root, argv)
+    if floor:
+        one_run(d, root, floor)
     for k in range(runs):
         t = one_run(d, root, argv)
         if t is None:
             print(f'run {k + 1}: the name screen never appeared', file=sys.stderr)
             return 1
         times.append(t)
-        print(f'run {k + 1}: {t:.1f} ms')
+        line = f'run {k + 1}: {t:.1f} ms'
+        if floor:
+            time.sleep(0.2)
+            f = one_run(d, root, floor)
+            if f is None:
+                print(f'run {k + 1}: the floor program never showed its second window', file=sys.stderr)
+                return 1
+            floor_times.append(f)
+            line += f'   floor {f:.1f} ms'
+        print(line)
         time.sleep(0.2)
-    print(f'median of {runs}: {statistics.median(times):.1f} ms (min {min(times):.1f}, max {max(times):.1f})')
+    print(summary('program', times))
+    if floor:
+        print(summary('floor  ', floor_times))
+        ratios = [t / f for t, f in zip(times, floor_times)]
+        print(f'program / floor: {statistics.median(times) / statistics.median(floor_times):.2f} '
+              f'(median of the run-for-run ratios {statistics.median(ratios):.2f})')
     return 0
 
 

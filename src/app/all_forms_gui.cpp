@@ -2,6 +2,7 @@
 
 #include "drill/main_frm_form.h"
 #include "hub/seisekitime1_form.h"
+#include "results/drill_routines.h"
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
 #include "app/form_host_gui.h"
@@ -30,11 +31,12 @@ FormFactory ClosingLike(const QString& buttonName)
     };
 }
 
-template <class Form>
-FormFactory NeverClosing()
+// The drill, given the program's own sounds, mistake log and recording; a run in it is never cut
+// off by the window's close.
+FormFactory DrillForm()
 {
     return [](AppState& app, Navigator& navigator) -> QWidget* {
-        auto* form = new Form(app, navigator);
+        auto* form = new MainFrm(app, navigator, WithStandardRoutines({}));
         IgnoreWindowClose(form);
         return form;
     };
@@ -49,7 +51,7 @@ void RegisterProgramForms(FormHost& host)
     // in the drill is never cut off by the window's close.
     host.RegisterFactory(FormId::NameSelection, ClosingLike<namesel>(QStringLiteral("Command7")));
     host.RegisterFactory(FormId::Hub, ClosingLike<seisekitime1>(QStringLiteral("Command1")));
-    host.RegisterFactory(FormId::Drill, NeverClosing<MainFrm>());
+    host.RegisterFactory(FormId::Drill, DrillForm());
     host.RegisterFactory(FormId::Results, ClosingLike<FrmSyuuryou>(QStringLiteral("Command4")));
     host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());
     host.RegisterFactory(FormId::CriteriaEditor, FactoryOf<FrmTimeData>());

@@ -1,5 +1,6 @@
 #pragma once
 #include "startup/app_state.h"
+#include "startup/firstfrm_form.h"
 #include "app/form_host_gui.h"
 
 #include <QString>
@@ -9,6 +10,10 @@ class AudioPlayer;
 class Clock;
 class Random;
 class Shell;
+
+// What the splash runs for the program: the configuration with the program's own readers, then the
+// runs kept on this PC moved into the score file.
+StartSteps ProgramStartSteps();
 
 // One start of the program: the state wired to its clock, random, sound and messages, the host
 // with every screen registered, and the splash already loaded (it hands over to the name screen

@@ -80,8 +80,6 @@ struct DrillHooks {
     std::function<void(AppState&, const Problem&, const QString&, MistakeKind)> logMistake;
 };
 
-// Fills the hooks left empty with the program's own sound cues and RecordRunResult.
-DrillHooks WithStandardRoutines(DrillHooks hooks);
 
 constexpr int kMaxTypedChars = 12;
 constexpr int kKeyUp = 38;

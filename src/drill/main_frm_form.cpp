@@ -113,7 +113,7 @@ void SetColour(QLabel* l, std::uint32_t rgb)
 
 } // namespace
 
-MainFrm::MainFrm(AppState& app, Navigator& navigator, QWidget* parent)
+MainFrm::MainFrm(AppState& app, Navigator& navigator, DrillHooks routines, QWidget* parent)
     : QWidget(parent), app_(app), navigator_(navigator)
 {
     setObjectName(u"MainFrm"_s);
@@ -146,7 +146,7 @@ MainFrm::MainFrm(AppState& app, Navigator& navigator, QWidget* parent)
     sTimer2->setInterval(10000);
     connect(sTimer2, &QTimer::timeout, this, [this] { run_->MinutesTick(); Paint(); });
 
-    DrillHooks hooks;
+    DrillHooks hooks = std::move(routines);
     hooks.letEventsRun = [this] { LetEventsRunHere(); };
     hooks.pauseStep = [this] { PauseStep(); };
     hooks.unloadHubAndWaiting = [this] {
@@ -163,7 +163,7 @@ MainFrm::MainFrm(AppState& app, Navigator& navigator, QWidget* parent)
         navigator_.ShowHub();
         navigator_.UnloadDrill();
     };
-    run_ = std::make_unique<DrillRun>(app_, WithStandardRoutines(std::move(hooks)));
+    run_ = std::make_unique<DrillRun>(app_, std::move(hooks));
 
     connect(Commandkakunin, &QPushButton::clicked, this, [this] { run_->CommandkakuninClick(); Paint(); });
     connect(Command2, &QPushButton::clicked, this, [this] { run_->GiveUpClick(); Paint(); });

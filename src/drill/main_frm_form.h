@@ -12,11 +12,12 @@ class QTimer;
 struct AppState;
 
 // The drill screen. It builds its controls, hands every key, click and timer to the DrillRun and
-// paints what the run says.
+// paints what the run says. `routines` brings the sounds, the mistake log and the recording of the
+// result (results/drill_routines.h gives the program's own); the form adds the moves between forms.
 class MainFrm final : public QWidget, public ActivatableForm {
     Q_OBJECT
 public:
-    MainFrm(AppState& app, Navigator& navigator, QWidget* parent = nullptr);
+    MainFrm(AppState& app, Navigator& navigator, DrillHooks routines, QWidget* parent = nullptr);
     ~MainFrm() override;
 
     // Starts the run the first time the form comes to the front; a later activation leaves the run

@@ -237,3 +237,10 @@ void LogMistake(AppState& app, const Problem& problem, const QString& typed, Mis
         app.lastMistakeLogError = written.error();
     }
 }
+
+MistakeLogCache& MistakeLogOf(AppState& app)
+{
+    if (!app.mistakeLog)
+        app.mistakeLog = std::make_shared<MistakeLogCache>();
+    return *app.mistakeLog;
+}

@@ -75,6 +75,9 @@ private:
     QString error_;
 };
 
+// The program's one cache of the log's counts (AppState::mistakeLog), made on the first look.
+MistakeLogCache& MistakeLogOf(AppState& app);
+
 // The drill's hook: appends the wrong answer and, when that fails, counts the failure in AppState
 // and keeps its text for the teacher's page. The run goes on either way.
 void LogMistake(AppState& app, const Problem& problem, const QString& typed, MistakeKind kind);

@@ -77,7 +77,7 @@ public:
         if (lines_.empty() || !app_.clock)
             return;
         const int levels = static_cast<int>(lines_.size());
-        const QList<MistakeKind> top = PupilTopMistakes(app_.mistakeLog.Counts(MistakeLogPath(app_)), app_.pupilId,
+        const QList<MistakeKind> top = PupilTopMistakes(MistakeLogOf(app_).Counts(MistakeLogPath(app_)), app_.pupilId,
                                                         app_.clock->Today(), levels);
         for (int i = 1; i <= levels; ++i)
             lines_[static_cast<size_t>(i - 1)]->setText(MistakeAdvice(top.value(i, MistakeKind::None)));

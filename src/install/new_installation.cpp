@@ -7,7 +7,7 @@
 #include "install/roster_import.h"
 #include "results/store/score_store.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 
 #include <QCoreApplication>
 #include <QDir>

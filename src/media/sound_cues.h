@@ -1,19 +1,11 @@
 #pragma once
 #include "platform/audio_player.h"
+#include "startup/sound_role_types.h"
 
 #include <QString>
 #include <QStringView>
 #include <array>
 
-// One sound role: up to 19 wave-file variants (base names without ".wav"), one picked at random
-// when the role plays.
-struct SoundCue {
-    QString roleName;
-    std::array<QString, 21> variants; // positions 1..20 used; 0 unused
-    QString countText;                // number of variants read, as text; empty when never set
-};
-
-using SoundRoleTable = std::array<SoundCue, 11>; // roles 1..10; 0 unused
 
 struct AppState;
 
@@ -37,6 +29,9 @@ void ParseSoundRoles(QStringView text, SoundRoleTable& table);
 // Reads "新音ファイル.txt" of the sound folder into app.soundRoles. A missing file is an error.
 class Status;
 Status LoadSoundRoles(AppState& app);
+// A sound role that the program plays with no file named: the failure watch would end the program
+// at the fourth answer. Refused at start-up with the file and the roles named.
+Status CheckPlayedSoundRoles(const AppState& app);
 // Plays a random variant of a role; returns 0 or an error code (a role with no count fails with a
 // text naming the role).
 int PlayCue(AppState& app, int role);

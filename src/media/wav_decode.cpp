@@ -1,23 +1,23 @@
 #include "media/wav_decode.h"
 
+#include "media/sdl_library.h"
 #include "media/wav_header.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <SDL.h>
 
 #include <cstring>
 
 namespace {
 
-QString SdlError() { return QString::fromUtf8(SDL_GetError()); }
+QString SdlError() { return QString::fromUtf8(Sdl()->GetError()); }
 
 // Frees what SDL_LoadWAV allocated on every way out.
 struct WavBuffer {
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ~WavBuffer() { if (data) SDL_FreeWAV(data); }
+    ~WavBuffer() { if (data) Sdl()->FreeWAV(data); }
 };
 
 DecodedWav Failed(int code, QString text)
@@ -27,15 +27,20 @@ DecodedWav Failed(int code, QString text)
     return d;
 }
 
-// `rw` is consumed. The header has already been checked.
+DecodedWav NoLibrary(const QString& path)
+{
+    return Failed(kWavLoadFailed, QStringLiteral("%1\nを読めません: %2").arg(path, SdlLoadError()));
+}
+
+// `rw` is consumed. The header has already been checked, and the library is there.
 DecodedWav LoadAndConvert(SDL_RWops* rw, const AudioDeviceFormat& device, const QString& path)
 {
+    const SdlApi& sdl = *Sdl();
     if (!rw)
         return Failed(kWavLoadFailed, QStringLiteral("%1\nを読めません: %2").arg(path, SdlError()));
-    SDL_AudioSpec wavFormat;
-    SDL_zero(wavFormat);
+    SDL_AudioSpec wavFormat{};
     WavBuffer wav;
-    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &wav.data, &wav.length))
+    if (!sdl.LoadWAV_RW(rw, 1, &wavFormat, &wav.data, &wav.length))
         return Failed(kWavLoadFailed, QStringLiteral("%1\nを読めません: %2").arg(path, SdlError()));
     // SDL accepts a WAV whose data chunk is empty; for us it is a file without a sound.
     if (wav.length == 0)
@@ -53,8 +58,8 @@ DecodedWav LoadAndConvert(SDL_RWops* rw, const AudioDeviceFormat& device, const 
                                        .arg(path).arg(wavSeconds, 0, 'f', 0).arg(kWavMaxSeconds, 0, 'f', 0));
 
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
-                                        static_cast<SDL_AudioFormat>(device.format), device.channels, device.freq);
+    const int built = sdl.BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                       static_cast<SDL_AudioFormat>(device.format), device.channels, device.freq);
     if (built < 0)
         return Failed(kWavConvertFailed, QStringLiteral("%1\nの音の形式を変換できません: %2").arg(path, SdlError()));
     DecodedWav decoded;
@@ -63,7 +68,7 @@ DecodedWav LoadAndConvert(SDL_RWops* rw, const AudioDeviceFormat& device, const 
         std::memcpy(decoded.samples.data(), wav.data, wav.length);
         cvt.buf = decoded.samples.data();
         cvt.len = static_cast<int>(wav.length);
-        if (SDL_ConvertAudio(&cvt) != 0)
+        if (sdl.ConvertAudio(&cvt) != 0)
             return Failed(kWavConvertFailed, QStringLiteral("%1\nの音の形式を変換できません: %2").arg(path, SdlError()));
         decoded.samples.resize(static_cast<std::size_t>(cvt.len_cvt));
     } else {
@@ -89,7 +94,9 @@ DecodedWav DecodeWavBytes(const QByteArray& bytes, const AudioDeviceFormat& devi
     const WavHeaderCheck check = CheckWavHeader(buffer);
     if (!check.ok())
         return Refused(path, check.reason);
-    return LoadAndConvert(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), device, path);
+    if (!Sdl())
+        return NoLibrary(path);
+    return LoadAndConvert(Sdl()->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), device, path);
 }
 
 DecodedWav DecodeWavFile(const QString& path, const AudioDeviceFormat& device)
@@ -104,5 +111,7 @@ DecodedWav DecodeWavFile(const QString& path, const AudioDeviceFormat& device)
     if (!check.ok())
         return Refused(path, check.reason);
     file.close();
-    return LoadAndConvert(SDL_RWFromFile(QFile::encodeName(path).constData(), "rb"), device, path);
+    if (!Sdl())
+        return NoLibrary(path);
+    return LoadAndConvert(Sdl()->RWFromFile(QFile::encodeName(path).constData(), "rb"), device, path);
 }

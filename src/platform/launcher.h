@@ -1,18 +1,7 @@
 #pragma once
-#include "common/result.h"
-
 #include <QString>
 #include <QStringList>
 
-struct DataPaths;
-
-// The installation's program menu lies in the folder "起動" beside the program folder.
-QString ProgramMenuPath(const DataPaths& paths);
-inline const QString kProgramMenuArgument = QStringLiteral("001");
-
-// Starts another program on its own and returns at once. A missing or unstartable program comes
-// back as a Japanese message naming its path; nothing else happens then.
-Status StartDetachedProgram(const QString& path, const QStringList& arguments);
-
-// Starts the program menu with its argument "001".
-Status StartProgramMenu(const DataPaths& paths);
+// Starts another program on its own, in `workingDirectory`, and returns at once: an empty text when
+// it started, otherwise the system's reason in words.
+QString StartDetachedProgram(const QString& program, const QStringList& arguments, const QString& workingDirectory);

@@ -1,12 +1,11 @@
 #pragma once
 #include <QString>
-#include <memory>
 
-class QLockFile;
-
-// Refuses a second copy of the same program while the first still runs. The lock is a QLockFile in
-// the temporary folder holding the owner's process id: a copy that crashed leaves a lock that the
-// next start recognises as stale and takes over, and a copy that runs for hours keeps its lock.
+// Refuses a second copy of the same program while the first still runs. The lock is the system's
+// own lock on a file in the temporary folder, held for as long as the process lives: the system
+// lets go of it when the process ends in any way, so a copy that crashed never blocks the next
+// start, and a copy that runs for hours keeps its lock. Nothing is synced to the disk on the way:
+// the lock is about a running process, and the start of the name screen waits for it.
 class SingleInstanceGuard {
 public:
     // One lock per program folder: programs installed side by side do not refuse each other.
@@ -34,5 +33,5 @@ public:
 private:
     QString lockPath_;
     QString errorText_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };

@@ -1,28 +1,11 @@
 #pragma once
 #include "common/variant_value.h"
+#include "startup/criteria_types.h"
 
 #include <QStringView>
 #include <array>
 #include <cstdint>
 
-// One row of the per-level criteria, fields in file order.
-struct LevelCriteria {
-    std::int32_t targetTime = 0;
-    std::int32_t lowestPassTime = 0;
-    std::int32_t clearPoints = 0;
-    std::int16_t clearCount = 0;
-    float pointMultiplier = 0.0f;
-    VariantValue overuseCount;
-    VariantValue overusePoints;
-    VariantValue passWindowDays;
-    VariantValue overuseWindowDays;
-    VariantValue spare10;
-    VariantValue spare11;
-    VariantValue spare12;
-};
-
-// Rows 0..100 indexed by level; row 0 takes the header line.
-using CriteriaTable = std::array<LevelCriteria, 101>;
 
 // What one read of the criteria text did.
 struct CriteriaParse {
@@ -48,3 +31,9 @@ class Status;
 // Reads "タイム回数データ.txt" of the data folder into app.criteria, twelve values at a time; rows the
 // file does not reach keep what they held. A missing file is an error. (Built with the criteria table.)
 Status LoadLevelCriteria(AppState& app);
+
+// A level in use whose 目標Time or 最低Time is outside 1..999 seconds: at 0 every run would end at
+// its first tick; from 1000 a finished run could reach 5000 seconds and read as abandoned, and a
+// huge value made the time limit overflow. Refused at start-up with the file and the level named,
+// as a missing file is.
+Status CheckCriteriaOfLevelsInUse(const AppState& app);

@@ -1,18 +1,10 @@
 #pragma once
 #include "results/judgement.h"
 #include "results/store/score_store.h"
+#include "startup/stats_basis_types.h"
 
 #include <array>
 #include <cstdint>
-
-// What the points and windows of one level come to at the moment the statistics are worked out.
-struct LevelRule {
-    std::int64_t target = 0;
-    // A record counts in a window when its date is later than these.
-    double passFrom = 0.0;
-    double overuseFrom = 0.0;
-    std::array<int, 6> rowPoints{};   // points of each row of the points table
-};
 
 // The row of the points table (0 to 5, first match wins) for a time against a target; `firstRow` is
 // the outcome of the first row's test, which the statistics and the results screen word differently.
@@ -30,15 +22,6 @@ inline int PointsTableRow(std::int64_t t, std::int64_t target, bool firstRow)
     row = t >= kNoResultSeconds ? 5 : row;
     return row;
 }
-
-// Everything the statistics are worked out from besides the records: the load they came from, the
-// day, and each level's rule.
-struct StatsBasis {
-    bool valid = false;
-    std::uint64_t decodedLoad = 0;   // LoadedScores::decodedLoads of the load summed
-    double today = 0.0;              // date serial of today
-    std::array<LevelRule, kMaxLevels> rules{};
-};
 
 // Whether statistics summed on `made` come out the same on `now`, record for record: the same load,
 // day, targets and points, and no loaded record dated where a window start moved past it. The clock

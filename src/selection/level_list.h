@@ -1,10 +1,10 @@
 #pragma once
+#include "startup/program_levels.h"
+
 #include <QString>
 
 struct AppState;
 
-// The levels this program offers; their criteria rows must allow a run.
-constexpr int kLevelsInUse = 2;
 
 // The address of the explanation movie in the program folder: "file:///" + folder + "/ケタワザ.swf".
 // A folder that already starts with "/" (this system's absolute paths) is not given a fourth slash.

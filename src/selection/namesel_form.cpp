@@ -3,7 +3,7 @@
 #include "media/page_viewer_widget.h"
 #include "results/data_reach.h"
 #include "platform/clock.h"
-#include "platform/launcher.h"
+#include "selection/program_menu.h"
 #include "platform/random.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"

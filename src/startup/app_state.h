@@ -1,11 +1,11 @@
 #pragma once
-#include "drill/mistake_log.h"
-#include "media/sound_cues.h"
-#include "results/criteria_table.h"
+#include "common/pupil_level_limits.h"
 #include "results/level_stats.h"
 #include "results/store/score_types.h"
-#include "results/stats_basis.h"
-#include "selection/roster_types.h"
+#include "startup/criteria_types.h"
+#include "startup/roster_types.h"
+#include "startup/sound_role_types.h"
+#include "startup/stats_basis_types.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,7 @@ class Random;
 class AudioPlayer;
 class Shell;
 class SingleInstanceGuard;
+class MistakeLogCache;
 
 // The resolved folders. Every folder string ends with the separator; file paths are built by
 // plain concatenation of a folder and a file name.
@@ -93,8 +94,8 @@ struct AppState {
     // Wrong answers that could not be kept in the mistake log, shown on the teacher's page.
     int mistakeLogFailures = 0;
     QString lastMistakeLogError;
-    // The mistake log as the pupil's page last read it.
-    MistakeLogCache mistakeLog;
+    // The mistake log as the pupil's page last read it; made on the first look (MistakeLogOf).
+    std::shared_ptr<MistakeLogCache> mistakeLog;
 
     // Run result flags, set once per recorded run and consumed by the results screen.
     bool alreadyCleared = false;

@@ -2,10 +2,7 @@
 
 #include "common/leading_number.h"
 #include "common/text_file.h"
-#include "media/sound_cues.h"
-#include "results/criteria_table.h"
 #include "startup/app_state.h"
-#include "startup/startup_checks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +95,7 @@ void SetProgramIdentity(AppState& app)
     app.allLevelsOpen = 1;
 }
 
-Status LoadConfiguration(AppState& app, const QString& programFolder)
+Status LoadConfiguration(AppState& app, const QString& programFolder, const ConfigurationReaders& readers)
 {
     DataPaths& paths = app.paths;
     paths.appFolder = AsFolder(programFolder);
@@ -127,13 +124,7 @@ Status LoadConfiguration(AppState& app, const QString& programFolder)
 
     SetProgramIdentity(app);
 
-    const Status criteria = LoadLevelCriteria(app);
-    if (!criteria.ok())
+    if (const Status criteria = readers.criteria(app); !criteria.ok())
         return criteria;
-    if (Status usable = CheckCriteriaOfLevelsInUse(app); !usable.ok())
-        return usable;
-    const Status sounds = LoadSoundRoles(app);
-    if (!sounds.ok())
-        return sounds;
-    return CheckPlayedSoundRoles(app);
+    return readers.soundRoles(app);
 }

@@ -3,13 +3,22 @@
 #include "common/result.h"
 
 #include <QString>
+#include <functional>
 
 struct AppState;
 
+// The readers of the two files the configuration leads to, each with its check: the criteria
+// table and the sound roles. Their subsystems own them; results/program_configuration.h gives the
+// program's own, so that start-up itself depends on neither.
+struct ConfigurationReaders {
+    std::function<Status(AppState&)> criteria;
+    std::function<Status(AppState&)> soundRoles;
+};
+
 // Resolves the data folders from the program folder and the path file beside it, reads the common
-// configuration, then the criteria table and the sound roles. The error text names the file's full
-// path and what is wrong. Nothing is written anywhere.
-Status LoadConfiguration(AppState& app, const QString& programFolder);
+// configuration, then the criteria table and the sound roles with `readers`. The error text names
+// the file's full path and what is wrong. Nothing is written anywhere.
+Status LoadConfiguration(AppState& app, const QString& programFolder, const ConfigurationReaders& readers);
 // The program's own title and the rule that every level can be started.
 void SetProgramIdentity(AppState& app);
 

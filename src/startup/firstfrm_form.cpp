@@ -2,9 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "results/store/score_store.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
 #include "startup/fatal.h"
 #include "startup/gui/screen_gui.h"
 #include "startup/season.h"
@@ -13,8 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-Firstfrm::Firstfrm(AppState& app, Navigator& navigator, QString programFolder, QWidget* parent)
-    : QWidget(parent), app_(app), navigator_(navigator), programFolder_(std::move(programFolder))
+Firstfrm::Firstfrm(AppState& app, Navigator& navigator, QString programFolder, StartSteps steps, QWidget* parent)
+    : QWidget(parent), app_(app), navigator_(navigator), programFolder_(std::move(programFolder)),
+      steps_(std::move(steps))
 {
     setObjectName(QStringLiteral("Firstfrm"));
     setWindowTitle(QStringLiteral("ケタワザ筆算"));
@@ -101,14 +100,13 @@ void Firstfrm::Timer1_Timer()
 
 void Firstfrm::StartProgram()
 {
-    const Status loaded = LoadConfiguration(app_, programFolder_);
+    const Status loaded = steps_.loadConfiguration(app_, programFolder_);
     if (!loaded.ok()) {
         EndProgramWithMessage(app_, QStringLiteral("設定ファイルのエラー"),
                               QStringLiteral("ケタワザ筆算を始められません。先生に知らせてください。\n\n") + loaded.error());
         return;
     }
-    // Runs kept on this PC while the data folder could not take them; when it still cannot, they
-    // keep waiting (the hub shows a mark) and move before the next append.
-    MergeSpooledRecords(app_);
+    if (steps_.beforeNameScreen)
+        steps_.beforeNameScreen(app_);
     navigator_.ShowNameSelection();
 }

@@ -1,7 +1,7 @@
 #include "teacher/export_command.h"
 
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 #include "teacher/records_export.h"
 
 #include <QFileInfo>

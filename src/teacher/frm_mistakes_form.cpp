@@ -234,9 +234,9 @@ void FrmMistakes::OptionPeriod_Click(int index)
 
 void FrmMistakes::ShowAnalysis()
 {
-    const MistakeCounts& counts = app_.mistakeLog.Counts(MistakeLogPath(app_));
-    readError_ = app_.mistakeLog.ReadError();
-    unreadLines_ = app_.mistakeLog.UnreadLines();
+    const MistakeCounts& counts = MistakeLogOf(app_).Counts(MistakeLogPath(app_));
+    readError_ = MistakeLogOf(app_).ReadError();
+    unreadLines_ = MistakeLogOf(app_).UnreadLines();
     analysis_ = AnalyseMistakes(counts, app_.clock->Today(), period_);
     model_->SetAnalysis(&analysis_);
 

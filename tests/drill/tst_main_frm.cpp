@@ -2,6 +2,7 @@
 #include "support/fake_navigator.h"
 
 #include "drill/main_frm_form.h"
+#include "results/drill_routines.h"
 #include "drill/mistake_log.h"
 #include "startup/gui/screen_gui.h"
 
@@ -58,7 +59,7 @@ private slots:
         DrillRig rig;
         rig.random.script = {TwoDigit(47), TwoDigit(34), Places(3), Places(3)};  // 0.047 x 0.034
         FakeNavigator nav;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         QCOMPARE(form.windowTitle(), u"Vantrel"_s);
@@ -128,7 +129,7 @@ private slots:
         DrillRig rig;
         rig.clock.autoAdvanceMs = 25;  // lets the pause before the results screen come to its end
         FakeNavigator nav;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         rig.run.reset();  // the form has its own run
@@ -190,7 +191,7 @@ private slots:
         DrillRig rig;
         rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
         FakeNavigator nav;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         DrillAtEachSound screen;
         screen.form = &form;
         rig.app.audio = &screen;
@@ -231,7 +232,7 @@ private slots:
         DrillRig rig;
         rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
         FakeNavigator nav;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         rig.run.reset();
@@ -306,7 +307,7 @@ private slots:
         rig.app.paths.dataFolder = rig.dir.path() + u"/blocked/"_s;
         rig.random.script = {TwoDigit(47), TwoDigit(34), Places(2), Places(1)};
         FakeNavigator nav;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         rig.run.reset();
@@ -327,7 +328,7 @@ private slots:
         DrillRig rig;
         FakeNavigator nav;
         nav.hubLoaded = true;
-        MainFrm form(rig.app, nav);
+        MainFrm form(rig.app, nav, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         QCOMPARE(nav.calls, (QStringList{u"UnloadHub"_s, u"UnloadWaiting"_s}));

@@ -11,7 +11,7 @@
 #include "install/new_installation.h"
 #include "media/sdl_audio_player.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 #include "startup/gui/screen_gui.h"
 
 #include <QApplication>

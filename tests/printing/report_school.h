@@ -8,7 +8,7 @@
 #include "selection/level_list.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 #include "startup/data_tree_fixture.h"
 #include "support/fakes.h"
 

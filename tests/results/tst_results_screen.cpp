@@ -1,5 +1,6 @@
 #include "tst_judgement_fixture.h"
 
+#include "media/sound_cues.h"
 #include "results/judgement.h"
 #include "results/results_screen.h"
 

@@ -1,6 +1,7 @@
 #include "tst_judgement_fixture.h"
 
 #include "results/frm_syuuryou_form.h"
+#include "media/sound_cues.h"
 #include "results/judgement.h"
 #include "support/fake_navigator.h"
 

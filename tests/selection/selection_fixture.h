@@ -1,5 +1,6 @@
 #pragma once
 #include "common/cp932.h"
+#include "media/sound_cues.h"
 #include "startup/app_state.h"
 #include "support/fakes.h"
 

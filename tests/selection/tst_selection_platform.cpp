@@ -1,4 +1,4 @@
-#include "platform/launcher.h"
+#include "selection/program_menu.h"
 #include "platform/single_instance.h"
 #include "selection/level_list.h"
 #include "selection_fixture.h"
@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSelectionPlatform : public QObject {
@@ -19,6 +20,7 @@ private slots:
     void secondCopyIsRefused();
     void longRunningCopyKeepsItsLock();
     void crashedCopyDoesNotBlock();
+    void copyInAnotherProcessHoldsUntilItEnds();
     void programsInOtherFoldersDoNotClash();
     void missingLauncherNamesThePath();
     void launcherStartsWithArgument();
@@ -105,6 +107,29 @@ void TestSelectionPlatform::crashedCopyDoesNotBlock()
 
     SingleInstanceGuard next(path);
     QVERIFY(next.TryAcquire());
+    QVERIFY(next.IsHeld());
+}
+
+void TestSelectionPlatform::copyInAnotherProcessHoldsUntilItEnds()
+{
+    // Another process holds the same kind of lock on the file (the system's flock tool stands in
+    // for a running copy). While it lives the start is refused; killed, it lets go at once.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/running.lock");
+    const QString marker = dir.path() + QStringLiteral("/holding");
+    QProcess holder;
+    // -o: the command it runs does not keep the lock's file open, so the tool alone holds the lock.
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), path, QStringLiteral("sh"), QStringLiteral("-c"),
+                                          QStringLiteral("touch \"%1\"; exec sleep 5").arg(marker)});
+    if (!holder.waitForStarted())
+        QSKIP("the flock tool is not installed");
+    QTRY_VERIFY(QFile::exists(marker));
+    SingleInstanceGuard next(path);
+    QCOMPARE(next.Acquire(), SingleInstanceGuard::Outcome::HeldElsewhere);
+    QVERIFY(!next.IsHeld());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(next.Acquire(), SingleInstanceGuard::Outcome::Acquired);
     QVERIFY(next.IsHeld());
 }
 

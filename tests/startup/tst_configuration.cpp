@@ -2,7 +2,7 @@
 
 #include "media/sound_cues.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 
 #include <QDirIterator>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "media/sdl_audio_player.h"
 #include "media/sound_cues.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -2,6 +2,7 @@
 // a focused button, the drill's keys before its buttons, and where the focus starts.
 #include "drill/drill_rig.h"
 #include "drill/main_frm_form.h"
+#include "results/drill_routines.h"
 #include "results/frm_syuuryou_form.h"
 #include "results/judgement.h"
 #include "results/tst_judgement_fixture.h"
@@ -84,7 +85,7 @@ private slots:
         DrillRig rig;
         rig.random.script = {DrawFor(47, 90, 10), DrawFor(34, 90, 10), DrawFor(2, 4, 0), DrawFor(1, 4, 0)};
         FakeNavigator navigator;
-        MainFrm form(rig.app, navigator);
+        MainFrm form(rig.app, navigator, WithStandardRoutines({}));
         form.show();
         form.FormActivate();
         auto* giveUp = form.findChild<QPushButton*>(u"Command2"_s);

@@ -3,7 +3,7 @@
 #include "data_tree_fixture.h"
 
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 #include "startup/program_folder.h"
 
 #include <QTest>

@@ -9,6 +9,7 @@
 #include "startup/frmver_form.h"
 #include "app/all_forms_gui.h"
 #include "app/form_host_gui.h"
+#include "app/program_start_gui.h"
 #include "common/cp932.h"
 #include "drill/main_frm_form.h"
 #include "selection/namesel_form.h"
@@ -97,7 +98,7 @@ private slots:
         Rig rig;
         rig.clock.now = QDateTime(today, QTime(9, 30, 0));
         FakeNavigator nav;
-        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder());
+        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder(), ProgramStartSteps());
         QCOMPARE(splash->Timer1->interval(), 100);
         QVERIFY(splash->Timer1->isSingleShot());
         QCOMPARE(splash->Label19->text(), u"Just a moment, please."_s);
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(QFile::remove(tree.commonFile()));
         Rig rig;
         FakeNavigator nav;
-        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder());
+        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder(), ProgramStartSteps());
         splash->FormLoad();
         QTRY_COMPARE(rig.shell.endedWith, 1);
         QVERIFY(rig.app->programEnded);
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(WriteBytes(tree.programFolder() + u"/未送信成績.dat"_s, EncodeScoreRecord(kept)));
         Rig rig;
         FakeNavigator nav;
-        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder());
+        QPointer<Firstfrm> splash = new Firstfrm(*rig.app, nav, tree.programFolder(), ProgramStartSteps());
         splash->FormLoad();
         QTRY_COMPARE(nav.calls, QStringList{u"ShowNameSelection"_s});
         QFile score(tree.dataRoot() + u"ケタワザ/成績累積データ.dat"_s);
@@ -172,7 +173,7 @@ private slots:
         Rig rig;
         FormHost host(*rig.app);
         RegisterProgramForms(host);
-        auto* splash = new Firstfrm(*rig.app, host, tree.programFolder());
+        auto* splash = new Firstfrm(*rig.app, host, tree.programFolder(), ProgramStartSteps());
         splash->FormLoad();
         QTRY_VERIFY(host.LoadedForm(FormId::NameSelection) != nullptr);
         auto* form = qobject_cast<namesel*>(host.LoadedForm(FormId::NameSelection));

@@ -6,7 +6,7 @@
 #include "selection/level_list.h"
 #include "selection/roster.h"
 #include "startup/app_state.h"
-#include "startup/configuration.h"
+#include "results/program_configuration.h"
 #include "startup/gui/screen_gui.h"
 #include "startup/program_folder.h"
 

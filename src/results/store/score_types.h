@@ -1,4 +1,5 @@
 #pragma once
+#include "common/pupil_level_limits.h"
 #include "results/pupil_level_index.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-constexpr int kMaxPupils = 10000;    // pupil numbers 0..9999
-constexpr int kMaxLevels = 101;      // level numbers 1..100; 0 unused
 constexpr int kLoadWindow = 20000;   // most recent records loaded for statistics
 constexpr int kScoreRecordSize = 44;
 static_assert(PupilLevelIndex::kPupils == kMaxPupils && PupilLevelIndex::kLevels == kMaxLevels);

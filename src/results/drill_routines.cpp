@@ -1,7 +1,6 @@
-#include "drill/drill_run.h"
+#include "results/drill_routines.h"
 
 #include "drill/mistake_log.h"
-
 #include "media/sound_cues.h"
 #include "results/judgement.h"
 
