@@ -2,6 +2,7 @@
 
 #include "drill/main_frm_form.h"
 #include "hub/seisekitime1_form.h"
+#include "printing/print_panel_form.h"
 #include "results/drill_routines.h"
 #include "results/frm_syuuryou_form.h"
 #include "selection/namesel_form.h"
@@ -42,6 +43,18 @@ FormFactory DrillForm()
     };
 }
 
+// The pupil's page with the teacher's print buttons added; its close goes back as "戻る(0)" does.
+FormFactory HubForm()
+{
+    return [](AppState& app, Navigator& navigator) -> QWidget* {
+        auto* form = new seisekitime1(app, navigator, [](QWidget& hub, AppState& state) {
+            AttachPrintButtons(&hub, state);
+        });
+        CloseLikeButton(form, QStringLiteral("Command1"));
+        return form;
+    };
+}
+
 } // namespace
 
 void RegisterProgramForms(FormHost& host)
@@ -50,7 +63,7 @@ void RegisterProgramForms(FormHost& host)
     // to the name screen as "戻る(0)" does, the results screen goes on as "メニューへ", and a run
     // in the drill is never cut off by the window's close.
     host.RegisterFactory(FormId::NameSelection, ClosingLike<namesel>(QStringLiteral("Command7")));
-    host.RegisterFactory(FormId::Hub, ClosingLike<seisekitime1>(QStringLiteral("Command1")));
+    host.RegisterFactory(FormId::Hub, HubForm());
     host.RegisterFactory(FormId::Drill, DrillForm());
     host.RegisterFactory(FormId::Results, ClosingLike<FrmSyuuryou>(QStringLiteral("Command4")));
     host.RegisterFactory(FormId::MistakeAnalysis, FactoryOf<FrmMistakes>());

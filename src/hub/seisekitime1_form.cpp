@@ -10,7 +10,6 @@
 #include "hub/hub_teacher.h"
 #include "hub/hub_wait_overlay_gui.h"
 #include "hub/hub_widgets_gui.h"
-#include "printing/print_panel_form.h"
 #include "media/page_viewer_widget.h"
 #include "platform/shell.h"
 #include "startup/app_state.h"
@@ -48,7 +47,8 @@ const char* const kLevelIndex = "hubLevel";
 
 } // namespace
 
-seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
+seisekitime1::seisekitime1(AppState& app, Navigator& navigator, const HubAdditions& additions,
+                           QWidget* parent)
     : QWidget(parent), app_(app), navigator_(navigator)
 {
     setObjectName(QStringLiteral("seisekitime1"));
@@ -65,7 +65,8 @@ seisekitime1::seisekitime1(AppState& app, Navigator& navigator, QWidget* parent)
     overlay_->Raise();
     overview_->Raise();
     AttachMistakeAdditions(this, app_, navigator_);
-    AttachPrintButtons(this, app_);
+    if (additions)
+        additions(*this, app_);
     // Keys typed anywhere on the page reach the form first, whichever control holds the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

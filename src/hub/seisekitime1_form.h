@@ -2,6 +2,7 @@
 #include "startup/gui/navigator.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,15 @@ struct AppState;
 // rankings and tables of the column lists (HubReports), the graph panel (HubGraphPanel), the
 // level overview, the teacher panel and the wait overlay are pieces the form owns; none of them
 // calls back into it except through the hooks it hands them.
+// Controls that screens above the hub add to it (the teacher's print buttons): given the page and
+// the process's state while the page is built, before its keys are watched.
+using HubAdditions = std::function<void(QWidget& hub, AppState& app)>;
+
 class seisekitime1 : public QWidget, public ActivatableForm {
     Q_OBJECT
 public:
-    explicit seisekitime1(AppState& app, Navigator& navigator, QWidget* parent = nullptr);
+    explicit seisekitime1(AppState& app, Navigator& navigator, const HubAdditions& additions = {},
+                          QWidget* parent = nullptr);
     ~seisekitime1() override;
 
     void FormActivate() override;

@@ -81,7 +81,8 @@ private slots:
         QVERIFY(school_->Build({PrintSchool::Run(21, 1, 30, QDate(2026, 12, 3))}));
         school_->app.pupilName = u"先生"_s;
         school_->app.pupilId = 21;
-        hub_ = std::make_unique<seisekitime1>(school_->app, navigator_);
+        hub_ = std::make_unique<seisekitime1>(school_->app, navigator_,
+                                              [](QWidget& hub, AppState& app) { AttachPrintButtons(&hub, app); });
         hub_->show();
         hub_->FormActivate();
         hub_->findChild<PrintPanel*>(u"PrintPanel"_s)->SetPrinter(&printer_);
