@@ -23,7 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -302,8 +302,8 @@ int main(int argc, char** argv)
     auto* records = qobject_cast<FrmData*>(host.LoadedForm(FormId::RecordsManager));
     ok = ok && records;
     if (records) {
-        auto* lines = records->findChild<QListView*>(QStringLiteral("List1"));
-        const int last = lines->model()->rowCount() - 1;
+        auto* lines = records->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        const int last = lines ? lines->model()->rowCount() - 1 : -1;
         if (last >= 0) {
             lines->setCurrentIndex(lines->model()->index(last, 0));
             records->List1_DblClick(last);
