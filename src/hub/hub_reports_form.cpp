@@ -175,6 +175,12 @@ void HubReports::PutRows(int level, ReportRows rows)
     ShowPendingLines();
 }
 
+void HubReports::PutRowsOfEveryLevel(std::vector<ReportRows> byLevel)
+{
+    for (int i = 1; i <= levels_ && i < static_cast<int>(byLevel.size()); ++i)
+        PutRows(i, std::move(byLevel[static_cast<size_t>(i)]));
+}
+
 void HubReports::ShowPendingLines()
 {
     // Only the columns in view: a list scrolled away opens at its line when it comes into view,
@@ -345,8 +351,7 @@ void HubReports::Command5_Click()
         return;
     std::vector<ReportRows> byLevel =
         TableRowsByLevel(ReportRows::Kind::Today, levels_, TodayTable(app_, records, GradeGroup()));
-    for (int i = 1; i <= levels_; ++i)
-        PutRows(i, std::move(byLevel[static_cast<size_t>(i)]));
+    PutRowsOfEveryLevel(std::move(byLevel));
     成績リスト色表示();
     SetOptionPanelEnabled(true);
 }
@@ -363,8 +368,7 @@ void HubReports::Command7_Click()
     const int mode = rankingMode == 2 ? 2 : 1;
     std::vector<ReportRows> byLevel =
         TableRowsByLevel(ReportRows::Kind::Range, levels_, RangeTable(app_, records, daysBack, GradeGroup()), mode);
-    for (int i = 1; i <= levels_; ++i)
-        PutRows(i, std::move(byLevel[static_cast<size_t>(i)]));
+    PutRowsOfEveryLevel(std::move(byLevel));
     LetEventsRun();
     成績リスト色表示();
     SetOptionPanelEnabled(true);
@@ -382,8 +386,7 @@ void HubReports::Command16_Click()
         return;
     std::vector<ReportRows> byLevel =
         TableRowsByLevel(ReportRows::Kind::OwnTimes, levels_, OwnTimesTable(app_, records, GradeGroup()));
-    for (int i = 1; i <= levels_; ++i)
-        PutRows(i, std::move(byLevel[static_cast<size_t>(i)]));
+    PutRowsOfEveryLevel(std::move(byLevel));
     overlay_.Hide();
     hooks_.overPracticePass();
     SetListsVisible(true);

@@ -68,6 +68,7 @@ private:
     void 成績リスト色表示();
     bool ReadRecordsOrEnd(int window, std::vector<ScoreRecordFields>* records);
     void PutRows(int level, ReportRows rows);
+    void PutRowsOfEveryLevel(std::vector<ReportRows> byLevel);   // element 0 unused, as the lists
     void RankAllLevels();
 
     AppState& app_;

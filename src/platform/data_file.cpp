@@ -120,10 +120,17 @@ qint64 ReadAt(int fd, char* data, qint64 size, qint64 offset)
     return done;
 }
 
-int WriteAt(int fd, const char* data, qint64 size, qint64 offset)
+namespace {
+
+// Writes all `size` bytes through `writeSome(data, size, done)`, which writes part of them and
+// returns how many or -1; an interrupted write goes on, and a write that makes no progress is a
+// full disk.
+template <typename WriteSome>
+int WriteWhole(const char* data, qint64 size, WriteSome&& writeSome)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = writeSome(data + done, static_cast<size_t>(size - done), done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -131,28 +138,23 @@ int WriteAt(int fd, const char* data, qint64 size, qint64 offset)
         }
         if (n == 0)
             return ENOSPC;
-        data += n;
-        size -= n;
-        offset += n;
+        done += n;
     }
     return 0;
 }
 
+} // namespace
+
+int WriteAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    return WriteWhole(data, size, [&](const char* from, size_t count, qint64 done) {
+        return ::pwrite(fd, from, count, offset + done);
+    });
+}
+
 int WriteAppending(int fd, const char* data, qint64 size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        size -= n;
-    }
-    return 0;
+    return WriteWhole(data, size, [&](const char* from, size_t count, qint64) { return ::write(fd, from, count); });
 }
 
 int SyncFile(int fd)
