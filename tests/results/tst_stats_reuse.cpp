@@ -118,6 +118,23 @@ private slots:
         for (const auto& [pupil, level] : {std::pair{7, 1}, std::pair{8, 1}, std::pair{7, 2}})
             QCOMPARE(BestSeconds(f.app.scores, pupil, level), BestSeconds(fresh.app.scores, pupil, level));
         QCOMPARE(f.app.scores.levelBestSeconds, fresh.app.scores.levelBestSeconds);
+
+        // Whichever buffer that load read into, the next one on the same bytes keeps what it holds,
+        // and one after a further record decodes it.
+        const std::uint64_t settled = f.app.scores.decodedLoads;
+        QVERIFY(LoadScoreRecords(f.app).ok());
+        QCOMPARE(f.app.scores.decodedLoads, settled);
+        if (change != u"remove"_s) {
+            records.push_back(JudgementFixture::Rec(8, 1, 20, d));
+            f.WriteScores(records);
+            QVERIFY(LoadScoreRecords(f.app).ok());
+            QCOMPARE(f.app.scores.decodedLoads, settled + 1);
+            FreshProgram later(f.app, f.clock);
+            QVERIFY(LoadScoreRecords(later.app).ok());
+            QCOMPARE(f.app.scores.recSeconds, later.app.scores.recSeconds);
+            QCOMPARE(BestSeconds(f.app.scores, 8, 1), 20);
+            QCOMPARE(f.app.scores.levelBestSeconds, later.app.scores.levelBestSeconds);
+        }
     }
 
     // The clock walks three days in steps of 97 minutes past window starts of whole and part days;

@@ -83,19 +83,29 @@ Status ReadScoreWindow(AppState& app, bool& fresh)
     if (Status s = SettleIfCopyLeft(p, NowOf(app), notice.text); !s.ok())
         return s;
     LoadedScores& s = app.scores;
-    if (Status read = ReadRecentBytes(p.main, kLoadWindow, s.spareBuffer); !read.ok())
+    // Only bytes that the held columns and best times decode from are worth comparing with; when
+    // they do not (after a run, which lowers a best time and appends a record), the load reads
+    // straight into readBuffer, so that one buffer rather than two alternating ones stays in the
+    // cache beside the columns.
+    const bool compare = s.matchesReadBuffer && !s.best.LoweredSinceClear();
+    if (!compare)
+        s.matchesReadBuffer = false;
+    QByteArray& bytes = compare ? s.spareBuffer : s.readBuffer;
+    if (Status read = ReadRecentBytes(p.main, kLoadWindow, bytes); !read.ok())
         return read;
     // Runs waiting on this PC count at once, as if the score file had taken them.
-    AddSpooledRecords(app, s.spareBuffer, kLoadWindow);
-    const size_t records = size_t(s.spareBuffer.size() / kScoreRecordSize);
+    AddSpooledRecords(app, bytes, kLoadWindow);
+    const size_t records = size_t(bytes.size() / kScoreRecordSize);
     if (records > 0)
-        s.workBuffer = DecodeScoreRecord(s.spareBuffer.constData() + (records - 1) * kScoreRecordSize);
-    // Nothing changed since the last load (the hub and the results screen load on every showing):
-    // the same bytes decode to the same columns and best times, which are held already.
-    if (s.matchesReadBuffer && !s.best.LoweredSinceClear() && s.spareBuffer == s.readBuffer)
-        return {};
-    s.readBuffer.swap(s.spareBuffer);
-    s.matchesReadBuffer = false;
+        s.workBuffer = DecodeScoreRecord(bytes.constData() + (records - 1) * kScoreRecordSize);
+    if (compare) {
+        // Nothing changed since the last load (the hub and the results screen load on every
+        // showing): the same bytes decode to the same columns and best times, held already.
+        if (s.spareBuffer == s.readBuffer)
+            return {};
+        s.readBuffer.swap(s.spareBuffer);
+        s.matchesReadBuffer = false;
+    }
     ++s.decodedLoads;
     fresh = true;
     return {};

@@ -151,8 +151,9 @@ struct LoadedScores {
     BestTimes best;
     std::array<std::int32_t, kMaxLevels> levelBestSeconds{};
     ScoreRecord workBuffer; // shared by the writer, the loader and the records manager
-    // The bytes of the last load. The next load reads into spareBuffer and compares: the same bytes
-    // decode to what is held already. The two swap when the bytes differ, so both keep their storage.
+    // The bytes of the last load. While the columns and best times match them, the next load reads
+    // into spareBuffer and compares: the same bytes decode to what is held already. The two swap
+    // when the bytes differ, so both keep their storage; otherwise the load reads into readBuffer.
     QByteArray readBuffer;
     QByteArray spareBuffer;
     // Whether the columns, best times and level bests hold exactly what readBuffer decodes to.
