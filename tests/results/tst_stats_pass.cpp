@@ -147,7 +147,8 @@ QString Differences(const AppState& app, const Expected& e)
         out += u"%1 records in the columns, expected %2\n"_s.arg(app.scores.recordCount).arg(e.dates.size());
     // Compared bit for bit: the columns keep a damaged date's fraction as stored.
     const bool datesSame = app.scores.recDate.size() == e.dates.size()
-        && std::memcmp(app.scores.recDate.data(), e.dates.data(), e.dates.size() * sizeof(double)) == 0;
+        && (e.dates.empty()   // an empty vector's data() may be null, which memcmp must not get
+            || std::memcmp(app.scores.recDate.data(), e.dates.data(), e.dates.size() * sizeof(double)) == 0);
     if (!datesSame || app.scores.recPupil != e.pupils || app.scores.recLevel != e.levels || app.scores.recSeconds != e.seconds)
         out += u"the columns differ\n"_s;
     return out;
