@@ -12,10 +12,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$build" bm_teacher bm_reports bm_mistakes bm_statistics
-export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 run() {
   echo "== $1"
-  "$build/bench/$2" --benchmark_filter="$3" --benchmark_repetitions=3 \
+  # The benchmarks' forms need no display; the start-up figure below does, under Xvfb.
+  QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/bench/$2" --benchmark_filter="$3" --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true 2>/dev/null |
     grep -E '^(Benchmark|BM_.*_median)' | awk '!/^Benchmark/ || !seen[$0]++'
 }
