@@ -47,16 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!list.ok())
         return 0;
     const qsizetype whole = bytes.size() / kScoreRecordSize * kScoreRecordSize;
-    if (list.value().records != bytes.left(whole))
-        std::abort();   // the list did not read the file as it is
     std::vector<int> expected;
     for (qsizetype at = 0; at < whole; at += kScoreRecordSize) {
         if (qFromLittleEndian<qint16>(bytes.constData() + at + 18) != 0)
             expected.push_back(int(at / kScoreRecordSize) + 1);
     }
-    if (list.value().lineRecord != expected || list.value().lines.size() != qsizetype(expected.size()))
+    const RecordsList& rows = list.value();
+    if (rows.Size() != int(expected.size()))
         std::abort();
-    const CsvText csv = RecordsCsv(app, list.value().records);
+    for (int line = 0; line < rows.Size(); ++line) {
+        // Each row is the record it names, its line can be made, and the record it was read from
+        // still matches it.
+        if (rows.RecordNumber(line) != expected[size_t(line)])
+            std::abort();
+        const QByteArray bytes44 = bytes.mid(qsizetype(expected[size_t(line)] - 1) * kScoreRecordSize, kScoreRecordSize);
+        if (rows.Line(line).isEmpty() || !rows.StillShows(line, bytes44))
+            std::abort();
+    }
+    const auto read = ReadScoreFileBytes(app);
+    if (!read.ok() || read.value() != bytes.left(whole))
+        std::abort();   // the export did not read the file as it is
+    const CsvText csv = RecordsCsv(app, read.value());
     // A header and one row per listed record; the only name here holds no line break.
     if (csv.rows != int(expected.size()) || csv.bytes.count("\r\n") != qsizetype(expected.size()) + 1)
         std::abort();
