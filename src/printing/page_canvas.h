@@ -28,14 +28,7 @@ public:
     }
     void Line(double x1, double y1, double x2, double y2, std::uint32_t colour = 0)
     {
-        DrawStep d;
-        d.kind = DrawStep::Kind::Line;
-        d.x1 = x1 / s_.widthPt;
-        d.y1 = y1 / s_.heightPt;
-        d.x2 = x2 / s_.widthPt;
-        d.y2 = y2 / s_.heightPt;
-        d.colour = colour;
-        steps_.push_back(d);
+        TwoPoints(DrawStep::Kind::Line, x1, y1, x2, y2, colour);
     }
     void Box(double x, double y, double w, double h, std::uint32_t colour = 0)
     {
@@ -46,8 +39,13 @@ public:
     }
     void FilledRect(double x1, double y1, double x2, double y2, std::uint32_t colour)
     {
+        TwoPoints(DrawStep::Kind::Rect, x1, y1, x2, y2, colour);
+    }
+    // A step between two corners, kept as fractions of the page.
+    void TwoPoints(DrawStep::Kind kind, double x1, double y1, double x2, double y2, std::uint32_t colour)
+    {
         DrawStep d;
-        d.kind = DrawStep::Kind::Rect;
+        d.kind = kind;
         d.x1 = x1 / s_.widthPt;
         d.y1 = y1 / s_.heightPt;
         d.x2 = x2 / s_.widthPt;
